@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace engine
+{
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+// What the application and the device it runs on report about themselves.
+class Application
+{
+public:
+    static std::string Version();      // the game's version text
+    static std::string CompanyName();
+    static std::string ProductName();
+    static std::string Identifier();   // the application id, e.g. "com.company.product"
+
+    // The persistent data folder: --data-dir, else $XDG_DATA_HOME/dartline, else ~/.local/share/dartline.
+    // Created on first use.
+    static std::filesystem::path PersistentDataPath();
+    static void SetPersistentDataPath(const std::filesystem::path& path);
+
+    // The folder content/ is read from.
+    static std::filesystem::path ContentPath();
+    static void SetContentPath(const std::filesystem::path& path);
+
+    static NetworkReachability InternetReachability();
+    static void SetInternetReachability(NetworkReachability reachability); // tests and the platform
+
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+
+    static bool IsHeadless();
+    static void SetHeadless(bool headless);
+};
+
+class Device
+{
+public:
+    static std::string Model();
+    static int SystemMemorySizeMB();
+    static void SetSystemMemorySizeMB(int megabytes); // overrides what the machine reports (tests)
+    static std::string UniqueIdentifier(); // stable per installation, kept in the data folder
+    static std::string AnalyticsSessionId(); // fixed for the life of the process
+};
+} // namespace engine

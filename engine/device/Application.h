@@ -19,10 +19,12 @@ public:
     // The persistent data folder: --data-dir, else $XDG_DATA_HOME/dartline, else ~/.local/share/dartline.
     // Created on first use.
     static std::filesystem::path PersistentDataPath();
+    // An empty path goes back to the default folder.
     static void SetPersistentDataPath(const std::filesystem::path& path);
 
-    // The folder content/ is read from.
+    // The folder content/ is read from: the one set, else $DARTLINE_CONTENT, else the source tree's.
     static std::filesystem::path ContentPath();
+    // An empty path goes back to the default folder.
     static void SetContentPath(const std::filesystem::path& path);
 
     static NetworkReachability InternetReachability();
@@ -40,8 +42,11 @@ class Device
 public:
     static std::string Model();
     static int SystemMemorySizeMB();
-    static void SetSystemMemorySizeMB(int megabytes); // overrides what the machine reports (tests)
-    static std::string UniqueIdentifier(); // stable per installation, kept in the data folder
+    // Overrides what the machine reports (tests); a negative value goes back to the machine's figure.
+    static void SetSystemMemorySizeMB(int megabytes);
+    // 32 lowercase hex digits, stable per installation: made once and kept in the data folder's
+    // device_id file.
+    static std::string UniqueIdentifier();
     static std::string AnalyticsSessionId(); // fixed for the life of the process
 };
 } // namespace engine

@@ -7,6 +7,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine
 {
@@ -36,15 +37,31 @@ public:
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
-    // Commits every change since the last Save in one transaction.
+    // Commits every change since the last Save in one transaction. When the commit fails the
+    // error is logged, nothing of it reaches the file and the changes stay pending for the
+    // next Save.
     void Save();
+    // True while changes wait for a successful Save (always false for a store kept in memory
+    // only, which has nowhere to commit to).
+    bool HasUnsavedChanges() const;
 
     const std::filesystem::path& File() const { return m_file; }
+    // False when the database could not be opened and the store keeps its values in memory only.
+    bool IsPersistent() const { return m_db != nullptr; }
 
 private:
     using Value = std::variant<int, float, std::string>;
+    bool Open();
+    bool Load();
+    void Close();
+    bool Commit();
+    void Set(const std::string& key, Value value);
+
     std::filesystem::path m_file;
     sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_upsert = nullptr;
+    sqlite3_stmt* m_delete = nullptr;
+    sqlite3_stmt* m_deleteAll = nullptr;
     std::map<std::string, Value> m_values;          // what readers see: committed plus pending
     std::map<std::string, std::optional<Value>> m_pending; // nullopt marks a deletion
     bool m_pendingDeleteAll = false;

@@ -1,7 +1,181 @@
+// The dartline executable: parses the command line, sets up the platform and runs the first scene.
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "engine/content/Project.h"
+#include "engine/device/Application.h"
+#include "engine/device/Log.h"
+#include "engine/device/Random.h"
+#include "engine/loop/App.h"
+#include "engine/loop/Time.h"
+#include "engine/prefs/Preferences.h"
+
+namespace dartline
+{
+void RegisterAllComponents();
+}
+
+namespace
+{
+volatile std::sig_atomic_t s_stopSignal = 0;
+void OnStopSignal(int) { s_stopSignal = 1; }
+
+struct Options
+{
+    bool headless = false;
+    std::string dataDir;
+    long long frames = -1;
+    std::optional<int> seed;
+    std::optional<int> level;
+    std::optional<int> autoplay;
+    std::string screenshot;
+    std::string settings;
+};
+
+void PrintUsage()
+{
+    std::puts("usage: dartline [--headless] [--data-dir DIR] [--frames N] [--seed N] [--level N]\n"
+              "                [--autoplay N] [--screenshot FILE.png] [--settings FILE]");
+}
+
+bool ParseInt(const char* text, long long& out)
+{
+    char* end = nullptr;
+    out = std::strtoll(text, &end, 10);
+    return end && *end == '\0' && end != text;
+}
+
+std::optional<Options> Parse(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string a = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc)
+            {
+                std::fprintf(stderr, "dartline: %s needs a value\n", name);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        auto number = [&](const char* name, long long& out) {
+            const char* v = value(name);
+            if (!v) return false;
+            if (!ParseInt(v, out))
+            {
+                std::fprintf(stderr, "dartline: %s expects a whole number, not \"%s\"\n", name, v);
+                return false;
+            }
+            return true;
+        };
+        long long n = 0;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--data-dir")
+        {
+            const char* v = value("--data-dir");
+            if (!v) return std::nullopt;
+            o.dataDir = v;
+        }
+        else if (a == "--frames")
+        {
+            if (!number("--frames", n) || n < 0) return std::nullopt;
+            o.frames = n;
+        }
+        else if (a == "--seed")
+        {
+            if (!number("--seed", n)) return std::nullopt;
+            o.seed = int(n);
+        }
+        else if (a == "--level")
+        {
+            if (!number("--level", n) || n < 0) return std::nullopt;
+            o.level = int(n);
+        }
+        else if (a == "--autoplay")
+        {
+            if (!number("--autoplay", n) || n < 0) return std::nullopt;
+            o.autoplay = int(n);
+        }
+        else if (a == "--screenshot")
+        {
+            const char* v = value("--screenshot");
+            if (!v) return std::nullopt;
+            o.screenshot = v;
+        }
+        else if (a == "--settings")
+        {
+            const char* v = value("--settings");
+            if (!v) return std::nullopt;
+            o.settings = v;
+        }
+        else if (a == "--help" || a == "-h")
+        {
+            PrintUsage();
+            std::exit(0);
+        }
+        else
+        {
+            std::fprintf(stderr, "dartline: unknown option \"%s\"\n", a.c_str());
+            PrintUsage();
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+bool HasDisplay()
+{
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
-    std::puts("dartline");
+    auto options = Parse(argc, argv);
+    if (!options) return 2;
+
+    if (!options->headless && !HasDisplay())
+    {
+        std::fprintf(stderr, "dartline: no display found. Run with --headless to play without a window, or set "
+                             "SDL_VIDEODRIVER=offscreen to render without a display.\n");
+        return 1;
+    }
+    if (!options->headless)
+    {
+        std::fprintf(stderr, "dartline: the windowed renderer is not part of this build yet; run with --headless.\n");
+        return 1;
+    }
+
+    engine::Application::SetHeadless(options->headless);
+    if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
+    engine::Random::InitState(options->seed.value_or(int(engine::Clock::UtcNowMilliseconds() & 0x7FFFFFFF)));
+    dartline::RegisterAllComponents();
+    engine::Project::Instance().Load();
+    // Opening the store creates the data folder's database before anything is written to it.
+    engine::Preferences::Shared();
+
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+
+    engine::App app;
+    engine::Time::UseFixedFrameTime(1.0 / 60.0);
+    app.AddPhaseHandler(engine::App::Phase::FrameEnd, [&app] {
+        if (s_stopSignal) app.Quit();
+    });
+    if (!app.LoadSceneNow("Main"))
+    {
+        std::fprintf(stderr, "dartline: the first scene could not be loaded\n");
+        return 1;
+    }
+    app.Run(options->frames);
     return 0;
 }

@@ -1,0 +1,10 @@
+#include "engine/content/ComponentRegistry.h"
+
+namespace engine
+{
+ComponentRegistry& ComponentRegistry::Instance()
+{
+    static ComponentRegistry registry;
+    return registry;
+}
+} // namespace engine

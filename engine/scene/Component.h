@@ -1,0 +1,94 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/loop/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+
+namespace engine
+{
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+
+// Base of everything attached to a scene object. The frame loop calls the On... hooks:
+// OnCreate once when the object first becomes active, OnEnable/OnDisable as the component and
+// its object switch on and off, OnStart before the first update, then OnPhysicsStep per fixed step,
+// OnUpdate and OnLateUpdate per frame; OnDestroy when the component or its object is destroyed.
+class Component : public Object
+{
+public:
+    Component();
+    ~Component() override;
+
+    SceneObject& Owner() const { return *m_owner; }
+    SceneObject* OwnerPtr() const { return m_owner; }
+    Transform& GetTransform() const;
+    const std::string& Name() const;
+
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in its hierarchy, and created: the frame loop drives it.
+    bool IsActiveAndEnabled() const { return m_live; }
+    bool IsCreated() const { return m_created; }
+    bool IsBeingDestroyed() const { return m_destroying; }
+
+    template <typename T> T* GetComponent() const;
+    template <typename T> T* GetComponentInParent() const;
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+
+    // Routines owned by this component; they end when it is destroyed or its object switches off.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Registers the handler an animation event of this name calls on this object.
+    void OnAnimationEvent(const std::string& eventName, std::function<void()> handler);
+
+    // Messages addressed to the object by name (used by platform relays).
+    virtual bool ReceiveMessage(const std::string& message, const std::string& argument) { return false; }
+
+    // Lifecycle hooks.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnStart() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnPause(bool paused) {}
+    virtual void OnQuit() {}
+    // Input and physics.
+    virtual void OnPress() {}
+    virtual void OnTriggerContact(Collider& other) {}
+    virtual void OnCollision(const Collision& collision) {}
+
+private:
+    friend class SceneObject;
+    friend class App;
+    SceneObject* m_owner = nullptr;
+    bool m_enabled = true;
+    bool m_created = false;
+    bool m_live = false;
+    bool m_started = false;
+    bool m_destroying = false;
+    bool m_destroyed = false; // OnDestroy has run
+};
+} // namespace engine
+
+#include "engine/scene/SceneObject.h"
+
+namespace engine
+{
+template <typename T> T* Component::GetComponent() const { return m_owner->GetComponent<T>(); }
+template <typename T> T* Component::GetComponentInParent() const { return m_owner->GetComponentInParent<T>(); }
+template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const
+{
+    return m_owner->GetComponentInChildren<T>(includeInactive);
+}
+} // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+namespace engine
+{
+class SceneObject;
+
+// Placement of a scene object: local position, rotation and scale relative to its parent.
+class Transform
+{
+public:
+    explicit Transform(SceneObject& owner) : m_owner(&owner) {}
+
+    SceneObject& Owner() const { return *m_owner; }
+
+    const Vector3& LocalPosition() const { return m_localPosition; }
+    const Quaternion& LocalRotation() const { return m_localRotation; }
+    const Vector3& LocalScale() const { return m_localScale; }
+    Vector3 LocalEulerAngles() const;
+    void SetLocalPosition(const Vector3& p);
+    void SetLocalRotation(const Quaternion& q);
+    void SetLocalEulerAngles(const Vector3& degrees);
+    void SetLocalScale(const Vector3& s);
+
+    Vector3 Position() const;
+    Quaternion Rotation() const;
+    Vector3 EulerAngles() const;
+    Vector3 LossyScale() const;
+    void SetPosition(const Vector3& p);
+    void SetRotation(const Quaternion& q);
+    void SetEulerAngles(const Vector3& degrees);
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 Forward() const { return Rotation() * Vector3(0, 0, 1); }
+    Vector3 Up() const { return Rotation() * Vector3(0, 1, 0); }
+    Vector3 Right() const { return Rotation() * Vector3(1, 0, 0); }
+    void LookAt(const Vector3& worldPoint, const Vector3& up = Vector3(0, 1, 0));
+    void Translate(const Vector3& delta, bool inWorldSpace = false);
+    void Rotate(const Vector3& eulerDegrees, bool inWorldSpace = false);
+
+    Matrix4 LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const;
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+
+    Transform* Parent() const { return m_parent; }
+    // worldPositionStays keeps the world placement; false keeps the local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return m_children; }
+    int ChildCount() const { return int(m_children.size()); }
+    Transform* GetChild(int index) const { return m_children.at(size_t(index)); }
+    // Finds a descendant by a path of names separated by "/".
+    Transform* Find(const std::string& path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& Root();
+
+    // Bumped on every change to this transform or an ancestor (cheap change detection for physics).
+    uint64_t Version() const;
+
+private:
+    friend class SceneObject;
+    friend class App;
+    void Touch();
+    SceneObject* m_owner;
+    Vector3 m_localPosition{0, 0, 0};
+    Quaternion m_localRotation{1, 0, 0, 0};
+    Vector3 m_localScale{1, 1, 1};
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+    uint64_t m_version = 1;
+};
+} // namespace engine

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/device/Log.h"
+#include "engine/loop/App.h"
+#include "engine/loop/Event.h"
+#include "engine/loop/Time.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/TestApp.h"
+
+using namespace engine;
+using testing_support::AppTest;
+
+namespace
+{
+std::vector<std::string> g_calls;
+
+class Recorder : public Component
+{
+public:
+    std::string m_label = "?";
+    int m_count = 0;
+    float m_speed = 0;
+    Vector3 m_offset{0};
+    Ref<SceneObject> m_other;
+    Ref<Recorder> m_peer;
+    BoundActions m_onPoke;
+
+    void Note(const std::string& what) { g_calls.push_back(m_label + "." + what); }
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnStart() override { Note("start"); }
+    void OnDestroy() override { Note("destroy"); }
+    void Poke() { Note("poke"); }
+    void Add(int n) { m_count += n; }
+
+    static void RegisterType()
+    {
+        ComponentRegistry::Instance()
+            .Register<Recorder>("Recorder")
+            .Field("m_label", &Recorder::m_label)
+            .Field("m_count", &Recorder::m_count)
+            .Field("m_speed", &Recorder::m_speed)
+            .Field("m_offset", &Recorder::m_offset)
+            .Field("m_other", &Recorder::m_other)
+            .Field("m_peer", &Recorder::m_peer)
+            .Field("m_onPoke", &Recorder::m_onPoke)
+            .Action("Poke", &Recorder::Poke)
+            .Action("Add", &Recorder::Add);
+    }
+};
+
+class SceneTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Recorder::RegisterType();
+        g_calls.clear();
+    }
+    Recorder& Make(const std::string& label, Transform* parent = nullptr)
+    {
+        auto& o = SceneObject::Create(label, parent);
+        auto& r = o.AddComponent<Recorder>();
+        r.m_label = label;
+        return r;
+    }
+};
+} // namespace
+
+TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsThenReadNull)
+{
+    Recorder& parent = Make("parent");
+    Recorder& child = Make("child", &parent.GetTransform());
+    Ref<Recorder> parentRef(&parent), childRef(&child);
+    Ref<SceneObject> objectRef(&parent.Owner());
+    RunFrames(1);
+
+    App().Destroy(parent.Owner());
+    EXPECT_TRUE(parentRef) << "still there until the frame ends";
+    EXPECT_TRUE(parent.Owner().IsBeingDestroyed());
+    RunFrames(1);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_FALSE(objectRef);
+    EXPECT_EQ(objectRef, nullptr);
+    EXPECT_TRUE(App().Objects().empty());
+    // Both were disabled and destroyed exactly once.
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "parent.destroy"), 1);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "child.destroy"), 1);
+}
+
+TEST_F(SceneTest, DestroyingOnlyAComponentKeepsItsObject)
+{
+    Recorder& r = Make("solo");
+    Ref<Recorder> ref(&r);
+    SceneObject& o = r.Owner();
+    App().Destroy(r);
+    EXPECT_EQ(o.GetComponent<Recorder>(), &r);
+    RunFrames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(App().Objects().size(), 1u);
+}
+
+TEST_F(SceneTest, ActivationRunsCreateEnableAndStartDownTheHierarchy)
+{
+    auto& root = SceneObject::Create("root");
+    root.SetActive(false);
+    Recorder& a = Make("a", &root.GetTransform());
+    Recorder& b = Make("b", &a.GetTransform());
+    EXPECT_TRUE(g_calls.empty()) << "nothing comes to life under an inactive parent";
+    EXPECT_FALSE(b.Owner().ActiveInHierarchy());
+    EXPECT_TRUE(b.Owner().ActiveSelf());
+
+    root.SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable"}));
+    g_calls.clear();
+    RunFrames(1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.start", "b.start"}));
+
+    g_calls.clear();
+    a.Owner().SetActive(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.disable", "b.disable"}));
+    g_calls.clear();
+    b.SetEnabled(false);
+    a.Owner().SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.enable"})) << "a disabled component stays off";
+    EXPECT_FALSE(b.IsActiveAndEnabled());
+}
+
+TEST_F(SceneTest, ParentingKeepsOrResetsWorldPlacementAndOrdersSiblings)
+{
+    auto& parent = SceneObject::Create("p");
+    parent.GetTransform().SetPosition({10, 0, 0});
+    parent.GetTransform().SetRotation(Euler(0, 90, 0));
+    auto& child = SceneObject::Create("c");
+    child.GetTransform().SetPosition({10, 0, 5});
+
+    child.GetTransform().SetParent(&parent.GetTransform(), true);
+    Vector3 world = child.GetTransform().Position();
+    EXPECT_NEAR(world.x, 10, 1e-4);
+    EXPECT_NEAR(world.z, 5, 1e-4);
+
+    auto& other = SceneObject::Create("o");
+    other.GetTransform().SetLocalPosition({1, 0, 0});
+    other.GetTransform().SetParent(&parent.GetTransform(), false);
+    EXPECT_NEAR(other.GetTransform().LocalPosition().x, 1, 1e-6);
+    // Rotated 90 degrees about Y, local +X points along world -Z.
+    EXPECT_NEAR(other.GetTransform().Position().z, -1, 1e-4);
+
+    EXPECT_EQ(other.GetTransform().GetSiblingIndex(), 1);
+    other.GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(parent.GetTransform().GetChild(0), &other.GetTransform());
+    EXPECT_EQ(parent.GetTransform().Find("c"), &child.GetTransform());
+}
+
+TEST_F(SceneTest, ComponentLookupOnSelfParentsChildrenAndScenes)
+{
+    Recorder& top = Make("top");
+    auto& mid = SceneObject::Create("mid", &top.GetTransform());
+    Recorder& leaf = Make("leaf", &mid.GetTransform());
+    EXPECT_EQ(mid.GetComponentInParent<Recorder>(), &top);
+    EXPECT_EQ(mid.GetComponentInChildren<Recorder>(), &leaf);
+    EXPECT_EQ(top.Owner().GetComponentsInChildren<Recorder>().size(), 2u);
+    EXPECT_EQ(App().FindObjectOfType<Recorder>(), &top);
+    top.Owner().SetActive(false);
+    EXPECT_EQ(App().FindObjectOfType<Recorder>(), nullptr) << "inactive objects are not found";
+    EXPECT_EQ(mid.GetComponentInChildren<Recorder>(true), &leaf);
+}
+
+namespace
+{
+class Waiter : public Component
+{
+public:
+    std::vector<std::string>* log = nullptr;
+    Routine WaitGame(float seconds, std::string label)
+    {
+        co_await WaitSeconds{seconds};
+        log->push_back(label + "@" + std::to_string(Time::FrameCount()));
+    }
+    Routine WaitReal(float seconds, std::string label)
+    {
+        co_await WaitRealSeconds{seconds};
+        log->push_back(label + "@" + std::to_string(Time::FrameCount()));
+    }
+    Routine Outer()
+    {
+        log->push_back("outer-begin");
+        co_await WaitGame(0.05f, "inner");
+        log->push_back("outer-end@" + std::to_string(Time::FrameCount()));
+    }
+};
+} // namespace
+
+TEST_F(SceneTest, GameTimeWaitsFollowTheTimeScaleAndRealTimeWaitsDoNot)
+{
+    std::vector<std::string> log;
+    auto& w = SceneObject::Create("w").AddComponent<Waiter>();
+    w.log = &log;
+    Time::SetTimeScale(0.5f);
+    w.StartRoutine(w.WaitGame(1.0f, "game"));
+    w.StartRoutine(w.WaitReal(1.0f, "real"));
+    RunFrames(130);
+    // One real second is 60 frames; one game second at half speed takes 120.
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "real@60");
+    EXPECT_EQ(log[1], "game@120");
+}
+
+TEST_F(SceneTest, NestedRoutinesAndRoutinesEndWithTheirOwner)
+{
+    std::vector<std::string> log;
+    auto& w = SceneObject::Create("w").AddComponent<Waiter>();
+    w.log = &log;
+    w.StartRoutine(w.Outer());
+    EXPECT_EQ(log, (std::vector<std::string>{"outer-begin"})) << "a routine runs at once up to its first wait";
+    RunFrames(10);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1], "inner@3");
+    EXPECT_EQ(log[2], "outer-end@3") << "the outer routine carries on in the frame the inner one ends";
+
+    log.clear();
+    w.StartRoutine(w.WaitGame(0.1f, "never"));
+    App().Destroy(w.Owner());
+    RunFrames(20);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(App().RoutineCount(), 0u);
+}
+
+TEST(EventTest, NestedRaiseMakesItsOwnPassAndUnsubscribingDuringARaiseShowsNextTime)
+{
+    Event<int> event;
+    std::vector<std::string> calls;
+    Event<int>::Token second = 0;
+    event.Subscribe([&](int depth) {
+        calls.push_back("a" + std::to_string(depth));
+        if (depth == 0) event.Raise(1);
+    });
+    second = event.Subscribe([&](int depth) {
+        calls.push_back("b" + std::to_string(depth));
+        event.Unsubscribe(second);
+    });
+    event.Raise(0);
+    // The nested raise ran a full pass (a1 b1) before the outer pass went on to b0, and b's
+    // unsubscribe during the nested pass did not stop the outer pass from calling it.
+    EXPECT_EQ(calls, (std::vector<std::string>{"a0", "a1", "b1", "b0"}));
+    calls.clear();
+    event.Raise(5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a5"}));
+
+    Event<> empty;
+    EXPECT_NO_THROW(empty.Raise());
+    {
+        Subscription sub(empty, [&] { calls.push_back("sub"); });
+        empty.Raise();
+    }
+    empty.Raise();
+    EXPECT_EQ(calls.back(), "sub");
+    EXPECT_EQ(empty.SubscriberCount(), 0u);
+}
+
+TEST_F(SceneTest, AdditiveSceneLoadCompletesNextFrameAndUnloadLeavesNothing)
+{
+    UseTempContent();
+    WriteContent("scenes/Chunk.json",
+                 {{"objects",
+                   {{{"name", "Root"},
+                     {"components", {{{"type", "Recorder"}, {"m_label", "root"}, {"m_other", "Root/Child"}}}},
+                     {"children",
+                      {{{"name", "Child"}, {"position", {1, 2, 3}},
+                        {"components", {{{"type", "Recorder"}, {"m_label", "child"}, {"m_peer", "Root"}}}}}}}}}}});
+    Make("keeper");
+    bool loaded = false;
+    App().LoadSceneAdditive("Chunk", [&](Scene* s) { loaded = s != nullptr; });
+    EXPECT_FALSE(loaded);
+    RunFrames(1);
+    ASSERT_TRUE(loaded);
+    ASSERT_NE(App().GetScene("Chunk"), nullptr);
+    auto recorders = App().FindObjectsOfType<Recorder>();
+    ASSERT_EQ(recorders.size(), 3u);
+    Recorder* root = recorders[1];
+    Recorder* child = recorders[2];
+    EXPECT_EQ(root->m_other.Get(), &child->Owner());
+    EXPECT_EQ(child->m_peer.Get(), root);
+    EXPECT_EQ(child->GetTransform().LocalPosition(), Vector3(1, 2, 3));
+
+    bool unloaded = false;
+    App().UnloadScene("Chunk", [&] { unloaded = true; });
+    RunFrames(1);
+    EXPECT_TRUE(unloaded);
+    EXPECT_EQ(App().GetScene("Chunk"), nullptr);
+    EXPECT_EQ(App().Objects().size(), 1u) << "only the object of the first scene is left";
+    EXPECT_EQ(App().FindObjectsOfType<Recorder>().size(), 1u);
+}
+
+TEST_F(SceneTest, BrokenContentNamesFileObjectAndFieldAndLeavesNothingBehind)
+{
+    UseTempContent();
+    struct Case
+    {
+        const char* what;
+        nlohmann::json object;
+        std::string expected;
+    };
+    std::vector<Case> cases = {
+        {"wrong type", {{"name", "A"}, {"children", {{{"name", "B"}, {"components", {{{"type", "Recorder"}, {"m_count", "three"}}}}}}}},
+         "scenes/Bad.json: object \"A/B\", field \"m_count\": expected an integer"},
+        {"unknown field", {{"name", "A"}, {"components", {{{"type", "Recorder"}, {"m_nope", 1}}}}},
+         "scenes/Bad.json: object \"A\", field \"m_nope\""},
+        {"unknown type", {{"name", "A"}, {"components", {{{"type", "Nope"}}}}},
+         "scenes/Bad.json: object \"A\", field \"type\": unknown component type \"Nope\""},
+        {"dangling reference", {{"name", "A"}, {"components", {{{"type", "Recorder"}, {"m_other", "A/Missing"}}}}},
+         "scenes/Bad.json: object \"A\", field \"m_other\": no object at \"A/Missing\""},
+        {"unknown layer", {{"name", "A"}, {"layer", "NoSuchLayer"}}, "scenes/Bad.json: object \"A\", field \"layer\""},
+    };
+    for (auto& c : cases)
+    {
+        g_calls.clear();
+        WriteContent("scenes/Bad.json", {{"objects", {{{"name", "Fine"}, {"components", {{{"type", "Recorder"}}}}}, c.object}}});
+        std::string logged;
+        int token = Log::AddListener([&](Log::Level level, const std::string& text) {
+            if (level == Log::Level::Error) logged = text;
+        });
+        EXPECT_EQ(App().LoadSceneNow("Bad"), nullptr) << c.what;
+        Log::RemoveListener(token);
+        EXPECT_NE(logged.find(c.expected), std::string::npos) << c.what << ": " << logged;
+        EXPECT_TRUE(App().Objects().empty()) << c.what;
+        EXPECT_TRUE(g_calls.empty()) << c.what << ": nothing came to life";
+    }
+    std::string logged;
+    int token = Log::AddListener([&](Log::Level, const std::string& text) { logged = text; });
+    std::ofstream(engine::ContentLoader::ScenePath("Broken")) << "{ \"objects\": [ ";
+    EXPECT_EQ(App().LoadSceneNow("Broken"), nullptr);
+    Log::RemoveListener(token);
+    EXPECT_NE(logged.find("scenes/Broken.json"), std::string::npos) << logged;
+}
+
+TEST_F(SceneTest, TemplatesInstantiateWithOverridesAndBoundActions)
+{
+    UseTempContent();
+    WriteContent("Prefabs/Thing.json",
+                 {{"root",
+                   {{"name", "Thing"},
+                    {"components", {{{"type", "Recorder"}, {"m_label", "thing"}, {"m_onPoke", {{{"target", "Thing/Part"}, {"action", "Poke"}}, {{"target", "Thing"}, {"action", "Add"}, {"argument", 4}}}}}}},
+                    {"children", {{{"name", "Part"}, {"components", {{{"type", "Recorder"}, {"m_label", "part"}}}}}}}}}});
+    WriteContent("scenes/Level.json",
+                 {{"objects",
+                   {{{"template", "Prefabs/Thing"}, {"name", "Inst"}, {"position", {5, 0, 0}},
+                     {"overrides", {{"Part", {{"components", {{"Recorder", {{"m_count", 7}}}}}}}}}}}}});
+    ASSERT_NE(App().LoadSceneNow("Level"), nullptr);
+    SceneObject* inst = App().FindObjectByName("Inst");
+    ASSERT_NE(inst, nullptr);
+    EXPECT_EQ(inst->GetTransform().Position(), Vector3(5, 0, 0));
+    Recorder* part = inst->GetTransform().Find("Part")->Owner().GetComponent<Recorder>();
+    EXPECT_EQ(part->m_count, 7);
+    g_calls.clear();
+    Recorder* thing = inst->GetComponent<Recorder>();
+    thing->m_onPoke.Invoke();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"part.poke"}));
+    EXPECT_EQ(thing->m_count, 4);
+
+    SceneObject* copy = Instantiate("Prefabs/Thing", Vector3(0, 1, 0), Quat::Identity());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetTransform().Position(), Vector3(0, 1, 0));
+    EXPECT_EQ(Instantiate("Prefabs/Missing"), nullptr);
+}

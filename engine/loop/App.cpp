@@ -20,6 +20,7 @@ App::App()
 {
     if (s_current) throw std::logic_error("only one App may run at a time");
     s_current = this;
+    m_generation = ++s_generations;
     Time::Reset();
     m_scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", 0));
     m_dontDestroyScene = m_scenes.back().get();

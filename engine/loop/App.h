@@ -31,6 +31,8 @@ public:
 
     static App& Current();
     static bool HasCurrent();
+    // Tells apart the runs of one process (tests make many): 1 for the first App, then 2, ...
+    uint64_t Generation() const { return m_generation; }
 
     // Runs one frame.
     void Step();
@@ -133,6 +135,8 @@ private:
     template <typename F> void ForEachLive(F&& f);
 
     static inline App* s_current = nullptr;
+    static inline uint64_t s_generations = 0;
+    uint64_t m_generation = 0;
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<std::unique_ptr<Scene>> m_scenes;
     Scene* m_activeScene = nullptr;

@@ -38,6 +38,8 @@ App::~App()
         if (r.handle) r.handle.destroy();
     m_routines.clear();
     m_objects.clear();
+    // Newest first: a subsystem may lean on one made before it.
+    while (!m_services.empty()) m_services.pop_back();
     s_current = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/loop/Routine.h"
@@ -12,6 +13,15 @@ namespace engine
 {
 class Component;
 class SceneObject;
+class App;
+
+// A per-run engine subsystem (physics world, input, mixer, renderer...), made on first use by
+// App::Service<T>() with the App, and destroyed with it after every object is gone.
+class AppService
+{
+public:
+    virtual ~AppService() = default;
+};
 class Scene;
 class Transform;
 
@@ -84,6 +94,21 @@ public:
     bool ActivationSuspended() const { return m_activationSuspended > 0; }
     void Activate(SceneObject& root);
 
+    // The run's instance of a subsystem, made on first use as T(App&).
+    template <typename T> T& Service()
+    {
+        for (auto& [type, service] : m_services)
+            if (type == typeid(T)) return static_cast<T&>(*service);
+        m_services.emplace_back(std::type_index(typeid(T)), std::make_unique<T>(*this));
+        return static_cast<T&>(*m_services.back().second);
+    }
+    template <typename T> T* FindService() const
+    {
+        for (auto& [type, service] : m_services)
+            if (type == typeid(T)) return static_cast<T*>(service.get());
+        return nullptr;
+    }
+
     // Routines.
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutine(RoutineHandle handle);
@@ -138,6 +163,7 @@ private:
     static inline uint64_t s_generations = 0;
     uint64_t m_generation = 0;
     std::vector<std::unique_ptr<SceneObject>> m_objects;
+    std::vector<std::pair<std::type_index, std::unique_ptr<AppService>>> m_services;
     std::vector<std::unique_ptr<Scene>> m_scenes;
     Scene* m_activeScene = nullptr;
     Scene* m_dontDestroyScene = nullptr;

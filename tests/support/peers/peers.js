@@ -368,6 +368,7 @@ async function appEventsHandler(req, res) {
 async function suspendHandler(req, res) {
   const raw = await readBody(req);
   const entry = { path: req.url, contentType: req.headers['content-type'] || '', body: raw.toString('utf8') };
+  try { entry.text = decodeURIComponent(entry.body.replace(/\+/g, ' ')); } catch (e) { entry.text = null; }
   received.suspend.push(entry);
   if (req.method !== 'POST' || req.url !== SUSPEND_PATH) { entry.verdict = 'not found'; return reply(res, 404, {}); }
   if (baseType(req) !== 'application/x-www-form-urlencoded') { entry.verdict = 'bad content type'; return reply(res, 415, {}); }

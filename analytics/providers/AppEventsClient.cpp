@@ -1,0 +1,62 @@
+#include "analytics/providers/AppEventsClient.h"
+
+#include "analytics/providers/ServiceAnswer.h"
+#include "engine/device/Log.h"
+#include "engine/net/Encoding.h"
+
+#include <chrono>
+
+namespace VLAnalytics
+{
+AppEventsClient::AppEventsClient(engine::net::HttpClient& http, std::string endpoint, std::string appId,
+                                 std::string clientToken, std::string anonymousId)
+    : m_http(http), m_endpoint(std::move(endpoint)), m_appId(std::move(appId)), m_clientToken(std::move(clientToken)),
+      m_anonymousId(std::move(anonymousId))
+{
+    while (!m_endpoint.empty() && m_endpoint.back() == '/') m_endpoint.pop_back();
+}
+
+void AppEventsClient::Initialize(const std::function<void()>& onDone)
+{
+    m_initialized = !m_endpoint.empty() && !m_appId.empty() && !m_clientToken.empty();
+    if (onDone) onDone();
+}
+
+void AppEventsClient::ActivateApp()
+{
+    if (!m_initialized) return;
+    Post({{"event", "MOBILE_APP_INSTALL"}}, "activation");
+}
+
+void AppEventsClient::LogEvent(const std::string& eventName, std::optional<double> valueToSum,
+                               const nlohmann::json& parameters)
+{
+    if (!m_initialized) return;
+    nlohmann::json event = nlohmann::json::object();
+    if (parameters.is_object())
+        for (const auto& [key, value] : parameters.items()) event[key] = value;
+    event["_eventName"] = eventName;
+    event["_logTime"] =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (valueToSum) event["_valueToSum"] = *valueToSum;
+    Post({{"event", "CUSTOM_APP_EVENTS"}, {"custom_events", nlohmann::json::array({event}).dump()}}, eventName);
+}
+
+void AppEventsClient::Post(std::vector<std::pair<std::string, std::string>> fields, const std::string& what)
+{
+    fields.emplace_back("advertiser_tracking_enabled", "0");
+    fields.emplace_back("application_tracking_enabled", "1");
+    fields.emplace_back("anon_id", m_anonymousId);
+    fields.emplace_back("access_token", m_appId + "|" + m_clientToken);
+    engine::net::Request request;
+    request.method = "POST";
+    request.url = m_endpoint + "/" + m_appId + "/activities";
+    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+    request.body = engine::net::Encoding::FormEncode(fields);
+    m_http.Send(std::move(request), m_guard.Wrap([what](const engine::net::Response& response) {
+        if (!response.Ok())
+            engine::Log::Warning("analytics: app event \"" + what + "\" not delivered: " +
+                                 ServiceAnswer::Describe(response));
+    }));
+}
+} // namespace VLAnalytics

@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/net/HttpClient.h"
+#include "engine/net/LifeGuard.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace VLAnalytics
+{
+// The social network's app-events endpoint: form-encoded posts to "<endpoint>/<app id>/activities"
+// with the access token "<app id>|<client token>". Custom events go as event=CUSTOM_APP_EVENTS
+// with a custom_events JSON array; an app activation is its own post.
+class AppEventsClient
+{
+public:
+    AppEventsClient(engine::net::HttpClient& http, std::string endpoint, std::string appId, std::string clientToken,
+                    std::string anonymousId);
+
+    // Finishes at once: the client is initialised when it has everything it needs to post.
+    // The completion runs either way and can ask IsInitialized.
+    void Initialize(const std::function<void()>& onDone);
+    bool IsInitialized() const { return m_initialized; }
+
+    void ActivateApp();
+    // parameters: a JSON object of text keys (may be null for none).
+    void LogEvent(const std::string& eventName, std::optional<double> valueToSum, const nlohmann::json& parameters);
+
+private:
+    void Post(std::vector<std::pair<std::string, std::string>> fields, const std::string& what);
+
+    engine::net::HttpClient& m_http;
+    std::string m_endpoint;
+    std::string m_appId;
+    std::string m_clientToken;
+    std::string m_anonymousId;
+    bool m_initialized = false;
+    engine::net::LifeGuard m_guard;
+};
+} // namespace VLAnalytics

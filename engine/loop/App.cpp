@@ -51,20 +51,9 @@ App& App::Current()
 
 bool App::HasCurrent() { return s_current != nullptr; }
 
-void App::Guard(const char* what, const std::function<void()>& call)
+void App::ReportCallbackError(const char* what, const char* message)
 {
-    try
-    {
-        call();
-    }
-    catch (const std::exception& e)
-    {
-        Log::Error(std::string("exception in ") + what + ": " + e.what());
-    }
-    catch (...)
-    {
-        Log::Error(std::string("unknown exception in ") + what);
-    }
+    Log::Error(std::string("exception in ") + what + ": " + message);
 }
 
 // ---------------------------------------------------------------- objects
@@ -495,7 +484,7 @@ void App::RunFixedSteps()
         m_fixedAccumulator -= step;
         ++steps;
         Time::SetInFixedStep(true);
-        ForEachLive([](Component& c) { Guard("OnPhysicsStep", [&] { c.OnPhysicsStep(); }); });
+        ForEachLive([](Component& c) { GuardCall("OnPhysicsStep", [&] { c.OnPhysicsStep(); }); });
         RunPhase(Phase::PhysicsStep);
         Time::SetInFixedStep(false);
     }
@@ -517,10 +506,10 @@ void App::Step()
     RunPhase(Phase::Input);
     RunFixedSteps();
     RunPendingStarts();
-    ForEachLive([](Component& c) { Guard("OnUpdate", [&] { c.OnUpdate(); }); });
+    ForEachLive([](Component& c) { GuardCall("OnUpdate", [&] { c.OnUpdate(); }); });
     RunRoutines();
     RunPhase(Phase::Animation);
-    ForEachLive([](Component& c) { Guard("OnLateUpdate", [&] { c.OnLateUpdate(); }); });
+    ForEachLive([](Component& c) { GuardCall("OnLateUpdate", [&] { c.OnLateUpdate(); }); });
     RunPhase(Phase::Render);
     DestroyPending();
     RunPhase(Phase::FrameEnd);

@@ -117,7 +117,23 @@ public:
 
     // Runs a callback, logging instead of propagating what it throws: a failing call aborts
     // only itself.
-    static void Guard(const char* what, const std::function<void()>& call);
+    static void Guard(const char* what, const std::function<void()>& call) { GuardCall(what, call); }
+    template <typename F> static void GuardCall(const char* what, F&& call)
+    {
+        try
+        {
+            call();
+        }
+        catch (const std::exception& e)
+        {
+            ReportCallbackError(what, e.what());
+        }
+        catch (...)
+        {
+            ReportCallbackError(what, "unknown exception");
+        }
+    }
+    static void ReportCallbackError(const char* what, const char* message);
 
     // Engine-internal: called by SceneObject.
     SceneObject& AdoptObject(std::unique_ptr<SceneObject> object, Transform* parent);

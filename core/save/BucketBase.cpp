@@ -1,0 +1,152 @@
+#include "core/save/BucketBase.h"
+
+#include <stdexcept>
+
+#include "core/save/Base64.h"
+#include "core/save/GZip.h"
+#include "core/save/JsonSerializer.h"
+#include "engine/device/Log.h"
+#include "engine/prefs/Preferences.h"
+
+namespace VLCore
+{
+SaveValue BucketBase::GetValue(const std::string& key, const SaveValue& defaultValue, bool& hasKey) const
+{
+    const SaveValue* value = m_data.Find(key);
+    hasKey = value != nullptr;
+    return hasKey ? *value : defaultValue;
+}
+
+void BucketBase::SetValue(const std::string& key, SaveValue value)
+{
+    m_data.Set(key, std::move(value));
+    m_needsSaveToDisk = true;
+}
+
+void BucketBase::DeleteKey(const std::string& key)
+{
+    if (m_data.Erase(key)) m_needsSaveToDisk = true;
+}
+
+void BucketBase::DeleteAll(engine::Preferences& prefs)
+{
+    m_data.Clear();
+    prefs.DeleteKey(GetBucketKey());
+    m_needsSaveToDisk = true;
+}
+
+void BucketBase::AddKey(KeyBucketMap& keyBucketDict, const std::string& key)
+{
+    auto [it, added] = keyBucketDict.try_emplace(key, this);
+    if (!added)
+        throw std::logic_error("save key '" + key + "' of bucket " + GetBucketKey() + " is already declared by bucket " +
+                               it->second->GetBucketKey());
+}
+
+std::string BucketBase::EncodeTable() const
+{
+    if (auto text = JsonSerializer::JsonEncode(m_data)) return *text;
+    SaveTable writable;
+    for (const auto& [key, value] : m_data)
+    {
+        if (JsonSerializer::JsonEncode(value))
+            writable.Set(key, value);
+        else
+            engine::Log::Warning("save bucket " + GetBucketKey() + ": key '" + key +
+                                 "' holds a number that is not finite and is not saved");
+    }
+    return JsonSerializer::JsonEncode(writable).value_or("{}");
+}
+
+SaveTable BucketBase::BuildCompressedData() const
+{
+    SaveTable record;
+    record.Set(KEY_VERSION, FRAMEWORK_VERSION);
+    record.Set(KEY_COMPRESSED, true);
+    record.Set(KEY_DATA, Base64::Encode(GZip::Compress(EncodeTable())));
+    return record;
+}
+
+std::optional<SaveTable> BucketBase::BuildDecompressedData(const SaveTable& record, std::string& error)
+{
+    const SaveValue* compressed = record.Find(KEY_COMPRESSED);
+    const bool* isCompressed = compressed != nullptr ? compressed->TryGet<bool>() : nullptr;
+    if (isCompressed == nullptr || !*isCompressed) return record; // a plain record is the key table itself
+
+    const SaveValue* dataMember = record.Find(KEY_DATA);
+    const std::string* data = dataMember != nullptr ? dataMember->TryGet<std::string>() : nullptr;
+    if (data == nullptr)
+    {
+        error = "the compressed record has no text member \"data\"";
+        return std::nullopt;
+    }
+    std::optional<std::string> packed = Base64::Decode(*data);
+    if (!packed)
+    {
+        error = "its data is not valid Base64";
+        return std::nullopt;
+    }
+    std::optional<std::string> json = GZip::Decompress(*packed);
+    if (!json)
+    {
+        error = "its data is not a valid gzip stream";
+        return std::nullopt;
+    }
+    std::optional<SaveValue> table = JsonSerializer::JsonDecode(*json);
+    if (!table)
+    {
+        error = "its decompressed data is not valid JSON";
+        return std::nullopt;
+    }
+    if (!table->Is<SaveTable>())
+    {
+        error = std::string("its decompressed data is a JSON ") + table->KindName() + ", not an object";
+        return std::nullopt;
+    }
+    return std::move(table->Get<SaveTable>());
+}
+
+void BucketBase::SaveToDisk(engine::Preferences& prefs)
+{
+    if (m_needsSaveToDisk)
+    {
+        std::optional<std::string> text = JsonSerializer::JsonEncode(BuildCompressedData());
+        // The record holds only texts and a bool, so the writer always spells it.
+        if (text) prefs.SetString(GetBucketKey(), *text);
+    }
+    m_needsSaveToDisk = false;
+}
+
+void BucketBase::LoadFromDisk(engine::Preferences& prefs)
+{
+    // What is in memory is replaced by what was stored, so nothing is left to save.
+    m_data.Clear();
+    m_needsSaveToDisk = false;
+    const std::string bucketKey = GetBucketKey();
+    const std::string stored = prefs.GetString(bucketKey, "");
+    if (!stored.empty())
+    {
+        std::string error;
+        std::optional<SaveTable> table;
+        std::optional<SaveValue> record = JsonSerializer::JsonDecode(stored);
+        if (!record)
+            error = "the record is not valid JSON";
+        else if (!record->Is<SaveTable>())
+            error = std::string("the record is a JSON ") + record->KindName() + ", not an object";
+        else
+            table = BuildDecompressedData(record->Get<SaveTable>(), error);
+
+        if (table)
+            m_data = std::move(*table);
+        else
+        {
+            // The next save of this bucket overwrites its record, so keep the unreadable text
+            // where nothing else writes: what the player had can still be recovered.
+            prefs.SetString(bucketKey + CORRUPT_SUFFIX, stored);
+            engine::Log::Warning("save bucket " + bucketKey + ": cannot read its stored record (" + error +
+                                 "); starting empty and keeping the old text under " + bucketKey + CORRUPT_SUFFIX);
+        }
+    }
+    ProcessDataFromDisk();
+}
+} // namespace VLCore

@@ -1,0 +1,35 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/save/SaveValue.h"
+
+namespace VLCore
+{
+// The save store's own JSON writer and reader. The writer's exact text is what goes into the
+// stored records and the analytics payloads: members and elements separated by ", ", ":" without
+// blanks, every character outside printable ASCII escaped as \uXXXX of its UTF-16 code units,
+// numbers in the general format with at most 15 significant digits. The reader types numbers by
+// the shape of their token, so integers come back as integers and 64-bit values as 64-bit.
+class JsonSerializer
+{
+public:
+    // The text of the value, or none when it holds a number that is not finite (JSON has no
+    // spelling for it, and the reader could not read it back).
+    static std::optional<std::string> JsonEncode(const SaveValue& value);
+    static std::optional<std::string> JsonEncode(const SaveTable& table);
+    // The value the text describes, or none when the text is not well-formed JSON.
+    static std::optional<SaveValue> JsonDecode(std::string_view text);
+
+    // The general format with at most 15 significant digits: "3", "-0.25", "1E+20", "1E-05".
+    // The number must be finite.
+    static std::string FormatNumber(double value);
+
+private:
+    static bool EncodeValue(const SaveValue& value, std::string& out);
+    static bool EncodeList(const SaveList& list, std::string& out);
+    static bool EncodeTable(const SaveTable& table, std::string& out);
+    static void EncodeString(std::string_view text, std::string& out);
+};
+} // namespace VLCore

@@ -81,9 +81,17 @@ public:
                                                    std::free);
         std::string text = status == 0 && name ? name.get() : typeid(T).name();
         // Namespaces read with dots, as type names do in the content.
-        for (size_t at = text.find("::"); at != std::string::npos; at = text.find("::", at))
-            text.replace(at, 2, ".");
-        return text;
+        std::string dotted;
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            if (text[i] == ':' && i + 1 < text.size() && text[i + 1] == ':')
+            {
+                dotted += '.';
+                ++i;
+            }
+            else dotted += text[i];
+        }
+        return dotted;
     }
 
 protected:

@@ -1,13 +1,45 @@
 #include "analytics/providers/AppEventsClient.h"
 
 #include "analytics/providers/ServiceAnswer.h"
+#include "analytics/VendorID.h"
+#include "analytics/providers/AnalyticsSettings.h"
 #include "engine/device/Log.h"
 #include "engine/net/Encoding.h"
 
 #include <chrono>
+#include <memory>
 
 namespace VLAnalytics
 {
+namespace
+{
+std::unique_ptr<AppEventsClient> s_shared;
+bool s_sharedTried = false;
+} // namespace
+
+AppEventsClient* AppEventsClient::Shared()
+{
+    if (!s_sharedTried)
+    {
+        s_sharedTried = true;
+        const auto& settings = AnalyticsSettings::Current();
+        if (settings.HasAppEvents())
+            s_shared = std::make_unique<AppEventsClient>(engine::net::HttpClient::Shared(), settings.AppEventsEndpoint(),
+                                                         settings.AppId(), settings.AppClientToken(), VendorID::get());
+        else
+            engine::Log::Info(std::string("analytics: the app-events service is off: no ") +
+                              (settings.AppClientToken().empty() ? "client token" : "endpoint or app id") +
+                              " in the settings");
+    }
+    return s_shared.get();
+}
+
+void AppEventsClient::ResetShared()
+{
+    s_shared.reset();
+    s_sharedTried = false;
+}
+
 AppEventsClient::AppEventsClient(engine::net::HttpClient& http, std::string endpoint, std::string appId,
                                  std::string clientToken, std::string anonymousId)
     : m_http(http), m_endpoint(std::move(endpoint)), m_appId(std::move(appId)), m_clientToken(std::move(clientToken)),
@@ -18,6 +50,8 @@ AppEventsClient::AppEventsClient(engine::net::HttpClient& http, std::string endp
 
 void AppEventsClient::Initialize(const std::function<void()>& onDone)
 {
+    if (m_initializeCalled) return;
+    m_initializeCalled = true;
     m_initialized = !m_endpoint.empty() && !m_appId.empty() && !m_clientToken.empty();
     if (onDone) onDone();
 }

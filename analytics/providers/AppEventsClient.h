@@ -19,7 +19,13 @@ public:
     AppEventsClient(engine::net::HttpClient& http, std::string endpoint, std::string appId, std::string clientToken,
                     std::string anonymousId);
 
-    // Finishes at once: the client is initialised when it has everything it needs to post.
+    // The game's client, made from the current analytics settings on first use; null (said once
+    // in the log) when the settings lack the endpoint, app id or client token.
+    static AppEventsClient* Shared();
+    static void ResetShared();
+
+    // Only the first call does anything (later ones are ignored, their completion never runs).
+    // It finishes at once: the client is initialised when it has everything it needs to post.
     // The completion runs either way and can ask IsInitialized.
     void Initialize(const std::function<void()>& onDone);
     bool IsInitialized() const { return m_initialized; }
@@ -37,6 +43,7 @@ private:
     std::string m_clientToken;
     std::string m_anonymousId;
     bool m_initialized = false;
+    bool m_initializeCalled = false;
     engine::net::LifeGuard m_guard;
 };
 } // namespace VLAnalytics

@@ -1,6 +1,8 @@
 #include "analytics/providers/GameAnalyticsClient.h"
 
 #include "engine/device/Application.h"
+#include "analytics/VendorID.h"
+#include "analytics/providers/AnalyticsSettings.h"
 #include "analytics/providers/ServiceAnswer.h"
 #include "engine/device/Log.h"
 #include "engine/net/Crypto.h"
@@ -8,6 +10,7 @@
 #include "engine/net/Gzip.h"
 
 #include <chrono>
+#include <memory>
 
 namespace VLAnalytics
 {
@@ -29,6 +32,36 @@ const char* StatusText(GameAnalyticsClient::ProgressionStatus status)
     }
 }
 } // namespace
+
+namespace
+{
+std::unique_ptr<GameAnalyticsClient> s_shared;
+bool s_sharedTried = false;
+} // namespace
+
+GameAnalyticsClient* GameAnalyticsClient::Shared()
+{
+    if (!s_sharedTried)
+    {
+        s_sharedTried = true;
+        const auto& settings = AnalyticsSettings::Current();
+        if (settings.HasGameAnalytics())
+            s_shared = std::make_unique<GameAnalyticsClient>(engine::net::HttpClient::Shared(),
+                                                             settings.GameAnalyticsEndpoint(), settings.GameKey(),
+                                                             settings.GameSecretKey(), VendorID::get());
+        else
+            engine::Log::Info(std::string("analytics: the game-analytics service is off: no ") +
+                              (settings.GameSecretKey().empty() ? "secret key" : "endpoint or game key") +
+                              " in the settings");
+    }
+    return s_shared.get();
+}
+
+void GameAnalyticsClient::ResetShared()
+{
+    s_shared.reset();
+    s_sharedTried = false;
+}
 
 GameAnalyticsClient::GameAnalyticsClient(engine::net::HttpClient& http, std::string endpoint, std::string gameKey,
                                          std::string secretKey, std::string userId)

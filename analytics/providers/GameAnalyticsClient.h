@@ -26,6 +26,11 @@ public:
     GameAnalyticsClient(engine::net::HttpClient& http, std::string endpoint, std::string gameKey,
                         std::string secretKey, std::string userId);
 
+    // The game's client, made from the current analytics settings on first use; null (said once
+    // in the log) when the settings lack the endpoint, game key or secret key.
+    static GameAnalyticsClient* Shared();
+    static void ResetShared();
+
     // Sends the init call; events added before it answers wait and go out after it.
     void Initialize();
     bool IsInitialized() const { return m_initialized; }

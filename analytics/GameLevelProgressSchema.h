@@ -1,0 +1,13 @@
+#pragma once
+#include "analytics/AnalyticsHandler.h"
+#include "analytics/BaseSchema.h"
+
+namespace VLAnalytics
+{
+// "game_level_progress": a stage of a level started, completed or failed.
+class GameLevelProgressSchema : public BaseSchema
+{
+public:
+    GameLevelProgressSchema(int level, int stage, AnalyticsHandler::ProgressState progressState);
+};
+} // namespace VLAnalytics

@@ -27,6 +27,8 @@ void AnalyticsHandler::Initialize(const std::optional<std::string>& userId)
     for (auto& provider : s_providersList) provider->StartSession();
 }
 
+void AnalyticsHandler::ClearProviders() { s_providersList.clear(); }
+
 void AnalyticsHandler::RegisterProvider(std::unique_ptr<Provider> provider)
 {
     if (provider) s_providersList.push_back(std::move(provider));

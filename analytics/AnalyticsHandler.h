@@ -60,6 +60,8 @@ public:
     static VLCore::SaveValue Filter(const VLCore::SaveValue& value);
 
     static const std::vector<std::unique_ptr<Provider>>& Providers() { return s_providersList; }
+    // Forgets every provider without flushing (tests, and the end of the process).
+    static void ClearProviders();
 
 private:
     static std::vector<std::unique_ptr<Provider>> s_providersList;

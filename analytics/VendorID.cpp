@@ -22,16 +22,15 @@ std::string DigestText(const std::string& text)
 {
     return engine::net::Encoding::HexUpper(engine::net::Crypto::Md5(text));
 }
+} // namespace
 
-std::string MakeVendorId()
+std::string VendorID::FromDeviceIdentifier(const std::string& device)
 {
-    std::string device = engine::Device::UniqueIdentifier();
     if (device != "n/a") return DigestText(device);
     char random[32];
     std::snprintf(random, sizeof(random), "%.7g", double(engine::Random::Value()));
-    return VendorID::GeneratedPrefix() + DigestText(std::to_string(engine::Clock::UtcNowMilliseconds()) + random);
+    return GeneratedPrefix() + DigestText(std::to_string(engine::Clock::UtcNowMilliseconds()) + random);
 }
-} // namespace
 
 std::string VendorID::GeneratedPrefix() { return engine::Application::Identifier() + ":"; }
 
@@ -44,14 +43,14 @@ std::string VendorID::get()
     {
         if (s_processVendorId.empty())
         {
-            s_processVendorId = MakeVendorId();
+            s_processVendorId = FromDeviceIdentifier(engine::Device::UniqueIdentifier());
             engine::Log::Warning("analytics: no save store; the vendor id is kept for this run only");
         }
         return s_processVendorId;
     }
     std::string stored = store->GetString(VLCore::BucketDevice::KEY_VENDOR_ID);
     if (!stored.empty()) return stored;
-    std::string made = MakeVendorId();
+    std::string made = FromDeviceIdentifier(engine::Device::UniqueIdentifier());
     store->SetString(VLCore::BucketDevice::KEY_VENDOR_ID, "", made);
     return made;
 }

@@ -182,7 +182,8 @@ TEST_F(PeersTest, StreamDescribedPutAndReadBackThroughTheSigningProxy)
     EXPECT_TRUE(result.answered) << result.error;
     EXPECT_TRUE(result.failedIndexes.empty());
 
-    for (const auto& entry : peers.Received()["stream"]) EXPECT_EQ(entry["verdict"], "ok") << entry.dump();
+    auto received = peers.Received();
+    for (const auto& entry : received["stream"]) EXPECT_EQ(entry["verdict"], "ok") << entry.dump();
     auto onStream = peers.Stream();
     std::map<std::string, std::string> shardOf; // data -> shard
     for (const auto& r : onStream["records"])

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -152,6 +153,24 @@ nlohmann::json LoopbackPeers::Control(const std::string& method, const std::stri
         throw std::runtime_error("loopback peers: control " + path + " failed: " + std::to_string(answer.status) + " " +
                                  answer.error + " " + answer.body);
     return nlohmann::json::parse(answer.body);
+}
+
+nlohmann::json LoopbackPeers::SettingsJson() const
+{
+    return {{"analytics",
+             {{"certificateAuthorityFile", m_ca.string()},
+              {"eventStream", {{"endpoint", m_stream}, {"region", REGION}, {"streamName", STREAM}}},
+              {"identityPool", {{"endpoint", m_identity}, {"region", REGION}, {"poolId", POOL_ID}}},
+              {"suspendEndpoint", SuspendUrl()},
+              {"gameAnalytics", {{"endpoint", m_ga}, {"gameKey", GA_KEY}, {"designEventId", "Ads:Event"}}},
+              {"appEvents", {{"endpoint", m_appEvents}, {"appId", APP_ID}}}}}};
+}
+
+void LoopbackPeers::WriteSettingsFile(const std::filesystem::path& file) const
+{
+    std::ofstream(file) << SettingsJson().dump(2);
+    nlohmann::json secrets = {{"gameAnalyticsSecretKey", GA_SECRET}, {"appClientToken", APP_TOKEN}};
+    std::ofstream(file.parent_path() / "local-secrets.json") << secrets.dump(2);
 }
 
 nlohmann::json LoopbackPeers::Received() { return Control("GET", "/received"); }

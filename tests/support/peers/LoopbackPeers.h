@@ -34,6 +34,12 @@ public:
     std::string SuspendUrl() const { return m_suspend + SUSPEND_PATH; }
     const std::filesystem::path& CaFile() const { return m_ca; }
 
+    // The "analytics" settings document pointing every service at these peers (no secrets).
+    nlohmann::json SettingsJson() const;
+    // Writes that document as FILE and the two secrets into local-secrets.json beside it, as a
+    // game run with --settings FILE reads them.
+    void WriteSettingsFile(const std::filesystem::path& file) const;
+
     // What each peer received: {"identity": [...], "stream": [...], "ga": [...], "appEvents": [...], "suspend": [...]}.
     nlohmann::json Received();
     // Everything on the stream, read back from the stream server: {"shards": [...], "records": [...]}.

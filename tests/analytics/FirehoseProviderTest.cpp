@@ -1,0 +1,239 @@
+#include "analytics/AnalyticsManager.h"
+#include "analytics/CurrencyTransactionSchema.h"
+#include "analytics/PlayerPopupSchema.h"
+#include "analytics/providers/FirehoseProvider.h"
+#include "core/save/JsonSerializer.h"
+#include "engine/net/Crypto.h"
+#include "tests/analytics/AnalyticsFixture.h"
+#include "tests/support/peers/LoopbackPeers.h"
+
+#include <sstream>
+
+using namespace VLAnalytics;
+using namespace analytics_test;
+using testsupport::LoopbackPeers;
+using VLCore::SaveTable;
+
+namespace
+{
+class FirehoseTest : public AnalyticsFixture
+{
+protected:
+    void SetUp() override
+    {
+        AnalyticsFixture::SetUp();
+        peers.Reset();
+        http.SetCertificateAuthorityFile(peers.CaFile());
+        marker = engine::net::Crypto::RandomUuid();
+    }
+    std::unique_ptr<FirehoseProvider> MakeProvider()
+    {
+        auto provider = std::make_unique<FirehoseProvider>(AnalyticsSettings::FromJson(peers.SettingsJson()), http);
+        Settle();
+        return provider;
+    }
+    void Settle() { ASSERT_TRUE(http.RunUntilIdle(std::chrono::seconds(30))); }
+    // A record this test can find again: its description is the test's marker and a number.
+    void Log(BaseProvider& provider, int n)
+    {
+        CurrencyTransactionSchema record(CurrencyTransactionSchema::CurrencyType::SOFT, "coins", n, n,
+                                         marker + "#" + std::to_string(n));
+        provider.LogEventInternal(record);
+    }
+    // Numbers of this test's records on the stream, in stream order.
+    std::vector<int> OnStream()
+    {
+        std::vector<int> numbers;
+        auto stream = peers.Stream();
+        for (const auto& r : stream["records"])
+        {
+            std::string data = r["data"];
+            size_t at = data.find(marker + "#");
+            if (at == std::string::npos) continue;
+            EXPECT_EQ(data.back(), '\n');
+            EXPECT_EQ(r["partitionKey"], "partitionKey");
+            numbers.push_back(std::stoi(data.substr(at + marker.size() + 1)));
+        }
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    }
+    int ItemCount() { return Store().GetInt("item_count"); }
+    static std::vector<int> Range(int from, int to)
+    {
+        std::vector<int> r;
+        for (int i = from; i < to; ++i) r.push_back(i);
+        return r;
+    }
+
+    LoopbackPeers& peers = LoopbackPeers::Shared();
+    engine::net::HttpClient http;
+    std::string marker;
+};
+} // namespace
+
+TEST_F(FirehoseTest, NineteenRecordsStayCachedAndTheTwentiethFlushesThemToTheStream)
+{
+    auto provider = MakeProvider();
+    ASSERT_TRUE(provider->GetHasPartitionKeyHashes());
+    for (int i = 0; i < 19; ++i) Log(*provider, i);
+    Settle();
+    EXPECT_EQ(provider->CachedRecords(), 19u);
+    EXPECT_TRUE(OnStream().empty());
+    Log(*provider, 19);
+    EXPECT_EQ(provider->CachedRecords(), 0u);
+    Settle();
+    EXPECT_EQ(OnStream(), Range(0, 20));
+    EXPECT_EQ(ItemCount(), 0);
+
+    // Each record is the store's JSON text of the record's table, newline-terminated.
+    std::string first;
+    auto stream = peers.Stream();
+    for (const auto& r : stream["records"])
+        if (r["data"].get<std::string>().find(marker + "#0\"") != std::string::npos) first = r["data"];
+    ASSERT_FALSE(first.empty());
+    auto decoded = VLCore::JsonSerializer::JsonDecode(first.substr(0, first.size() - 1));
+    ASSERT_TRUE(decoded && decoded->Is<SaveTable>());
+    EXPECT_EQ(TextOf(decoded->Get<SaveTable>(), "event_info_type"), "currency_transaction");
+}
+
+TEST_F(FirehoseTest, PauseFlushPostsOneConcatenatedBodyToTheSuspendEndpointWhateverTheReachability)
+{
+    AnalyticsManager manager;
+    manager.RegisterProvider(MakeProvider());
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    manager.AddOpenEvent(std::make_shared<PlayerPopupSchema>(marker));
+    manager.AppSuspendHasBegun(true);
+    manager.DoOnPause(true);
+    Settle();
+
+    auto posts = peers.Received()["suspend"];
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0]["verdict"], "ok");
+    std::istringstream text(posts[0]["text"].get<std::string>());
+    std::vector<nlohmann::json> records;
+    nlohmann::json one;
+    while (text >> std::ws && text.peek() != EOF && (text >> one)) records.push_back(one);
+    ASSERT_EQ(records.size(), 2u) << posts[0]["text"];
+    EXPECT_EQ(records[0]["event_info_type"], "app_session");
+    EXPECT_EQ(records[0]["app_action_context"], "ENDED");
+    EXPECT_EQ(records[1]["app_action_type"], marker);
+    EXPECT_EQ(ItemCount(), 0);
+
+    // Back from the background: the session start waits in the cache for the next flush.
+    manager.AppSuspendHasBegun(false);
+    manager.DoOnPause(false);
+    auto* provider = static_cast<FirehoseProvider*>(manager.Providers()[0].get());
+    EXPECT_EQ(provider->CachedRecords(), 1u);
+    EXPECT_FALSE(provider->SuspendHasBegun());
+}
+
+TEST_F(FirehoseTest, AFailedSuspendPostKeepsTheRecordsOffline)
+{
+    auto provider = MakeProvider();
+    peers.SetBehaviour({{"failSuspend", 1}});
+    provider->AppSuspendHasBegun(true);
+    for (int i = 0; i < 25; ++i) Log(*provider, i); // no 20-record flush while suspending
+    EXPECT_EQ(provider->CachedRecords(), 25u);
+    provider->FlushSession();
+    Settle();
+    EXPECT_EQ(ItemCount(), 25);
+}
+
+TEST_F(FirehoseTest, WithoutNetworkEachRecordBecomesAPage)
+{
+    auto provider = MakeProvider();
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    for (int i = 0; i < 3; ++i) Log(*provider, i);
+    provider->FlushSession();
+    EXPECT_EQ(ItemCount(), 3);
+    for (int i = 3; i < 5; ++i) Log(*provider, i);
+    provider->FlushSession();
+    EXPECT_EQ(ItemCount(), 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        auto page = VLCore::JsonSerializer::JsonDecode(Store().GetString("item_json", std::to_string(i)));
+        ASSERT_TRUE(page && page->Is<SaveTable>());
+        EXPECT_EQ(TextOf(page->Get<SaveTable>(), "game_currency_context"), marker + "#" + std::to_string(i));
+    }
+    Settle();
+    EXPECT_TRUE(OnStream().empty());
+
+    // Pages outlive the run and go out with the first flush that finds the stream usable.
+    Restart();
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    auto next = MakeProvider();
+    EXPECT_EQ(next->LocalStorage().NumPages(), 5);
+    Log(*next, 5);
+    next->FlushSession();
+    Settle();
+    EXPECT_EQ(OnStream(), Range(0, 6));
+    EXPECT_EQ(ItemCount(), 0);
+    EXPECT_EQ(Store().GetString("item_json", "0"), "") << "handed-over pages are cleared";
+}
+
+TEST_F(FirehoseTest, AStreamWhoseDescriptionFailsNeverReceivesRecords)
+{
+    peers.SetBehaviour({{"failDescribe", true}});
+    auto provider = MakeProvider();
+    EXPECT_FALSE(provider->GetHasPartitionKeyHashes());
+    for (int i = 0; i < 20; ++i) Log(*provider, i);
+    Settle();
+    EXPECT_EQ(ItemCount(), 20);
+    provider->AppSuspendHasBegun(true);
+    Log(*provider, 20);
+    provider->FlushSession();
+    Settle();
+    EXPECT_TRUE(OnStream().empty());
+    ASSERT_EQ(peers.Received()["suspend"].size(), 1u);
+    auto received = peers.Received();
+    for (const auto& entry : received["stream"]) EXPECT_NE(entry["target"], "Kinesis_20131202.PutRecords");
+}
+
+TEST_F(FirehoseTest, RefusedRecordsAreParkedAndDeliveredLaterExactlyOnce)
+{
+    auto provider = MakeProvider();
+    peers.SetBehaviour({{"rejectPuts", 1}});
+    for (int i = 0; i < 20; ++i) Log(*provider, i);
+    Settle();
+    EXPECT_EQ(ItemCount(), 20) << "a failed put parks its records";
+    EXPECT_TRUE(OnStream().empty());
+
+    // The next flush hands the pages back; the stream stores all but two of them.
+    peers.SetBehaviour({{"failRecordIndexes", {0, 7}}});
+    Log(*provider, 20);
+    provider->FlushSession();
+    Settle();
+    EXPECT_EQ(ItemCount(), 2) << "records the answer reports failed are parked";
+    EXPECT_EQ(OnStream().size(), 19u);
+
+    Log(*provider, 21);
+    provider->FlushSession();
+    Settle();
+    EXPECT_EQ(ItemCount(), 0);
+    EXPECT_EQ(OnStream(), Range(0, 22)) << "every record once: none lost, none sent twice";
+}
+
+TEST_F(FirehoseTest, ParkedRecordsAreBoundedDroppingTheOldest)
+{
+    AnalyticProviderLocalStorage storage;
+    storage.Initialise(nullptr);
+    auto tables = [](int from, int to) {
+        std::vector<SaveTable> list;
+        for (int i = from; i < to; ++i) list.push_back(SaveTable{{"n", int32_t(i)}});
+        return list;
+    };
+    storage.SaveEvents(tables(0, 995));
+    EXPECT_TRUE(m_problems.empty());
+    storage.SaveEvents(tables(995, 1010));
+    EXPECT_EQ(storage.NumPages(), 1000);
+    EXPECT_EQ(ItemCount(), 1000);
+    EXPECT_EQ(Store().GetString("item_json", "0"), "{\"n\":10}");
+    EXPECT_EQ(Store().GetString("item_json", "999"), "{\"n\":1009}");
+    ASSERT_EQ(m_problems.size(), 1u);
+    EXPECT_NE(m_problems[0].find("dropped the 10 oldest"), std::string::npos) << m_problems[0];
+
+    // More new records than the bound: only the newest of them are kept.
+    storage.SaveEvents(tables(2000, 3001));
+    EXPECT_EQ(storage.NumPages(), 1000);
+    EXPECT_EQ(Store().GetString("item_json", "0"), "{\"n\":2001}");
+}

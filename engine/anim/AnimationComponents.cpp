@@ -1,0 +1,8 @@
+#include "engine/anim/AnimationComponents.h"
+
+#include "engine/anim/Animator.h"
+
+namespace engine
+{
+void RegisterAnimationComponents() { Animator::RegisterType(); }
+} // namespace engine

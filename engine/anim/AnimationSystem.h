@@ -1,0 +1,23 @@
+#pragma once
+#include <vector>
+
+#include "engine/loop/App.h"
+
+namespace engine
+{
+class Animator;
+
+// Advances the run's enabled animators once per frame, in the Animation phase.
+class AnimationSystem : public AppService
+{
+public:
+    explicit AnimationSystem(App& app);
+
+    void Add(Animator& animator);
+    void Remove(Animator& animator);
+
+private:
+    void Tick();
+    std::vector<Ref<Animator>> m_animators;
+};
+} // namespace engine

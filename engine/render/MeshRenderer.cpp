@@ -1,0 +1,21 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine
+{
+void MeshRenderer::RegisterType()
+{
+    auto builder = ComponentRegistry::Instance().Register<MeshRenderer>("MeshRenderer");
+    RegisterDrawableFields(builder);
+    builder.Field("m_mesh", &MeshRenderer::m_mesh);
+}
+
+void MeshRenderer::Draw(RenderBackend& backend)
+{
+    Matrix4 world = GetTransform().LocalToWorldMatrix();
+    Color color = MaterialColor();
+    for (const MeshPart& part : m_mesh.parts)
+        backend.DrawMesh(part.primitive, world * part.LocalMatrix(), part.color ? *part.color * color : color);
+}
+} // namespace engine

@@ -440,7 +440,15 @@ bool JsonSerializer::EncodeValue(const SaveValue& value, std::string& out)
     case 0: out += "null"; return true;
     case 1: out += std::get<bool>(raw) ? "true" : "false"; return true;
     case 2: return number(std::get<int32_t>(raw));
-    case 3: return number(static_cast<double>(std::get<int64_t>(raw)));
+    case 3:
+    {
+        // Exact digits: through a double, ids and timestamps above 15 digits would come out
+        // rounded in exponent form and read back as something else.
+        char digits[24];
+        auto [end, error] = std::to_chars(digits, digits + sizeof digits, std::get<int64_t>(raw));
+        out.append(digits, end);
+        return true;
+    }
     case 4: return number(std::get<float>(raw));
     case 5: return number(std::get<double>(raw));
     case 6: EncodeString(std::get<std::string>(raw), out); return true;

@@ -69,6 +69,21 @@ TEST(JsonSerializerTest, FormatsNumbersInTheGeneralFormWithFifteenDigits)
     for (const auto& [value, text] : cases) EXPECT_EQ(JsonSerializer::FormatNumber(value), text) << value;
 }
 
+TEST(JsonSerializerTest, SixtyFourBitIntegersKeepEveryDigitThroughAWriteAndARead)
+{
+    // A session id of 18 digits must not come out rounded in exponent form.
+    const int64_t id = 544735462103175123;
+    auto text = JsonSerializer::JsonEncode(SaveTable{{"app_session_id", id}, {"min", INT64_MIN}});
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "{\"app_session_id\":544735462103175123, \"min\":-9223372036854775808}");
+    auto back = JsonSerializer::JsonDecode(*text);
+    ASSERT_TRUE(back);
+    const SaveValue* read = back->Get<SaveTable>().Find("app_session_id");
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->TryGet<int64_t>(), nullptr);
+    EXPECT_EQ(*read->TryGet<int64_t>(), id);
+}
+
 TEST(JsonSerializerTest, RefusesNumbersThatAreNotFinite)
 {
     EXPECT_FALSE(JsonSerializer::JsonEncode(SaveList{1, std::numeric_limits<float>::quiet_NaN()}));

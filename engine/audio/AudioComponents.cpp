@@ -1,0 +1,8 @@
+#include "engine/audio/AudioComponents.h"
+
+#include "engine/audio/AudioSource.h"
+
+namespace engine
+{
+void RegisterAudioComponents() { AudioSource::RegisterType(); }
+} // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/ui/UiComponents.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiScaler.h"
+
+namespace engine
+{
+void RegisterUiComponents()
+{
+    Canvas::RegisterType();
+    UiScaler::RegisterType();
+    UiRect::RegisterType();
+    Image::RegisterType();
+    Text::RegisterType();
+    Selectable::RegisterType();
+    Button::RegisterType();
+    CanvasGroup::RegisterType();
+}
+} // namespace engine

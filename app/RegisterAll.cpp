@@ -1,5 +1,10 @@
 // Registers every component type of the framework and the game with the content loader.
+#include "core/RegisterCoreComponents.h"
+
 namespace dartline
 {
-void RegisterAllComponents() {}
+void RegisterAllComponents()
+{
+    VLCore::RegisterCoreComponents();
+}
 } // namespace dartline

@@ -1,0 +1,32 @@
+#pragma once
+
+// The process-wide services, declared for headers that only hold pointers to them.
+namespace VLAnalytics
+{
+class AnalyticsHandler;
+class AnalyticsManager;
+} // namespace VLAnalytics
+namespace VLAudio
+{
+class AudioInterface;
+class AudioManager;
+} // namespace VLAudio
+namespace VLHaptics
+{
+class HapticsManager;
+}
+namespace VLCore
+{
+class SaveDataInterface;
+class SaveDataManager;
+class UseStatsManager;
+class AppDelegateLoudspeaker;
+class DeviceSettingsManager;
+class LocalPushNotification;
+class NetworkSettingsManager;
+namespace UI
+{
+class CoreUI;
+class CoreUIInterface;
+} // namespace UI
+} // namespace VLCore

@@ -1,0 +1,59 @@
+#include "haptics/HapticsManager.h"
+
+#include <random>
+
+#include "core/Ostrel.h"
+#include "core/save/BucketHaptic.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/loop/Time.h"
+#include "haptics/HapticsAndroid.h"
+
+namespace VLHaptics
+{
+void HapticsManager::Initialise()
+{
+    m_haptics = std::make_unique<HapticsAndroid>();
+    m_supported = m_haptics->IsSupported();
+}
+
+bool HapticsManager::Enabled() const
+{
+    auto* core = VLCore::Ostrel::Instance().Core();
+    return core ? core->GetBool(VLCore::BucketHaptic::KEY_HAPTIC_ENABLED, true) : true;
+}
+
+void HapticsManager::SetEnabled(bool enabled)
+{
+    if (auto* core = VLCore::Ostrel::Instance().Core()) core->SetBool(VLCore::BucketHaptic::KEY_HAPTIC_ENABLED, enabled);
+}
+
+void HapticsManager::Trigger(HapticType type)
+{
+    if (m_haptics && m_supported && Enabled()) m_haptics->Trigger(int(type));
+}
+
+void HapticsManager::TriggerBurst(int hapticBurstAmount, float timeBetweenHapticsBurst, HapticType hapticType,
+                                  bool useRealTime)
+{
+    StartRoutine(Burst(hapticBurstAmount, timeBetweenHapticsBurst, hapticType, useRealTime));
+}
+
+engine::Routine HapticsManager::Burst(int amount, float timeBetween, HapticType type, bool useRealTime)
+{
+    // A generator of its own: seeding the shared one would disturb the game's seeded sequence.
+    std::mt19937 random(uint32_t(engine::Clock::UtcNowMilliseconds()));
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int i = 0; i < amount; ++i)
+    {
+        Trigger(type);
+        float wait = timeBetween * unit(random);
+        if (useRealTime) co_await engine::WaitRealSeconds{wait};
+        else co_await engine::WaitSeconds{wait};
+    }
+}
+
+void HapticsManager::RegisterType()
+{
+    engine::ComponentRegistry::Instance().Register<HapticsManager>("VLHaptics.HapticsManager");
+}
+} // namespace VLHaptics

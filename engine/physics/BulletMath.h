@@ -1,0 +1,14 @@
+#pragma once
+// Conversions between the engine's math types and Bullet's. Physics sources only.
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/math/Vector3.h"
+
+namespace engine
+{
+inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+} // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstddef>
+#include <unordered_set>
+
+#include "engine/scene/Component.h"
+
+class NPC;
+class Dart;
+
+// Bookkeeping of one loaded level, on the root object of its chunk scene (an ancestor of every
+// dart and enemy of the level): the enemies still standing and the darts that have not finished
+// a path. An emptied enemy set wins the level; the last dart finishing while enemies stand asks
+// for the restart hint. The sets only point at the level's content, which the scene owns.
+class Level : public engine::Component
+{
+public:
+    static void RegisterType();
+
+    // Called by an enemy when it is created and when a reset stands it back up.
+    void RegisterNPC(NPC* npc);
+    // Called when an enemy is knocked down; the last one down completes the level.
+    void RemoveNPCFromLevel(NPC* npc);
+    // Called by a dart when it is created and each time it is put into a thrower's hand.
+    void RegisterDart(Dart* dart);
+    // Called by a dart that reached the end of its path.
+    void DartFinishedTracing(Dart* dart);
+
+    size_t StandingNPCCount() const { return m_levelNPCs.size(); }
+    size_t PendingDartCount() const { return m_levelDarts.size(); }
+    bool HasNPC(const NPC* npc) const { return m_levelNPCs.count(const_cast<NPC*>(npc)) > 0; }
+    bool HasDart(const Dart* dart) const { return m_levelDarts.count(const_cast<Dart*>(dart)) > 0; }
+    bool LevelCompleted() const { return m_levelCompleted; }
+
+private:
+    std::unordered_set<NPC*> m_levelNPCs;
+    std::unordered_set<Dart*> m_levelDarts;
+    bool m_levelCompleted = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/anim/Animator.h"
+#include "engine/loop/Routine.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameplayEvents.h"
+#include "ui/Screen.h"
+
+// The screen shown during play: the level label, the retry button (which pulses when a restart
+// would help) and the pop-up shown when two darts touch.
+class GameScreen : public VLUserInterface::Screen
+{
+public:
+    static void RegisterType();
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    void GameplayEvents_HintRestartLevel(bool showHint);
+    void GameplayEvents_DartsCollidedEvent();
+    engine::Routine DelayLevelFailed();
+    // The retry button: straight to the game-over screen, reporting no failure.
+    void ResetLevel();
+
+    // Authoring settings.
+    engine::Ref<engine::Text> m_levelNumber;
+    engine::Ref<engine::Animator> m_retryButtonAnimator;
+    engine::Ref<engine::SceneObject> m_collisionPopup;
+
+private:
+    GameplayEvents::Token m_hintToken = 0;
+    GameplayEvents::Token m_collidedToken = 0;
+};

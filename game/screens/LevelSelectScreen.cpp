@@ -1,0 +1,3 @@
+#include "game/screens/LevelSelectScreen.h"
+
+void LevelSelectScreen::RegisterType() { RegisterScreenType<LevelSelectScreen>("LevelSelectScreen"); }

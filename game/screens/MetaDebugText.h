@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+// A debug text line: SetText writes into the UI text on the object of the last MetaDebugText
+// that became active.
+class MetaDebugText : public engine::Component
+{
+public:
+    static void RegisterType();
+
+    void OnEnable() override;
+    static void SetText(const std::string& text);
+
+private:
+    static inline engine::Ref<MetaDebugText> s_instance;
+};

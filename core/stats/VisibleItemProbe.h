@@ -12,8 +12,8 @@ namespace VLCore
 {
 // What the session-length report asks of the interface layer about an object on the core
 // canvas: the sorting of the canvas component the object itself carries (none when it carries
-// none), and whether the object is a pop-up. The interface layer answers by installing its
-// readers; until it does, no object counts as carrying a canvas.
+// none), and whether the object is a pop-up. Canvases are the engine's own unless another reader
+// is installed; the pop-up layer installs its check (until then no object counts as a pop-up).
 class VisibleItemProbe
 {
 public:
@@ -33,6 +33,8 @@ public:
     static bool IsPopUp(const engine::SceneObject& object) { return s_popUpCheck && s_popUpCheck(object); }
 
 private:
+    static std::optional<CanvasSorting> EngineCanvas(const engine::SceneObject& object);
+
     static inline CanvasReader s_canvasReader;
     static inline PopUpCheck s_popUpCheck;
 };

@@ -2,6 +2,7 @@
 #include "core/TimeUtils.h"
 #include "core/save/BucketUseStats.h"
 #include "core/stats/UseStatsManager.h"
+#include "engine/ui/Canvas.h"
 #include "tests/core/StartUpFixture.h"
 
 using namespace core_tests;
@@ -295,4 +296,21 @@ TEST_F(UseStatsTest, DaysSinceInstallIgnoringTimeCountsMidnights)
     m_now += 90 * int64_t(VLCore::TimeUtils::MINUTE);
     EXPECT_EQ(Stats().NumberOfDaysSinceInstall(), 0);
     EXPECT_EQ(Stats().NumberOfDaysSinceInstallIgnoringTime(), 1);
+}
+
+TEST_F(UseStatsTest, TheEngineCanvasesRankTheScreensWithoutAnyReaderInstalled)
+{
+    BootAndResume();
+    auto& lower = engine::SceneObject::Create("LowerScreen", &m_canvas->GetTransform());
+    lower.AddComponent<engine::Canvas>().SetSortingOrder(4);
+    auto& upper = engine::SceneObject::Create("UpperScreen", &m_canvas->GetTransform());
+    upper.AddComponent<engine::Canvas>().SetSortingLayer(1);
+    engine::SceneObject::Create("WithoutCanvas", &m_canvas->GetTransform());
+    m_now += 2000;
+    App().NotifyPause(true);
+    auto events = SessionEvents();
+    ASSERT_EQ(events.size(), 1u);
+    const VLCore::SaveValue* screen = events[0].parameters.Find("screen_name");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(TextOf(*screen), "UpperScreen");
 }

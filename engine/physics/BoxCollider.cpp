@@ -63,10 +63,8 @@ bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distanc
 
 void BoxCollider::RegisterType()
 {
-    ComponentRegistry::Instance()
-        .Register<BoxCollider>("BoxCollider")
-        .Field("center", &BoxCollider::m_center)
-        .Field("isTrigger", &BoxCollider::m_isTrigger)
+    auto builder = ComponentRegistry::Instance().Register<BoxCollider>("BoxCollider");
+    CommonFields(builder)
         .Custom("size", [](BoxCollider& c, const Json& j, LoadContext& ctx) {
             FieldCodec<Vector3>::Read(j, c.m_size, ctx);
             if (c.m_size.x < 0 || c.m_size.y < 0 || c.m_size.z < 0) ctx.Fail("a box size cannot be negative");

@@ -121,10 +121,8 @@ bool CapsuleCollider::IntersectRay(const Ray& ray, float maxDistance, float& dis
 
 void CapsuleCollider::RegisterType()
 {
-    ComponentRegistry::Instance()
-        .Register<CapsuleCollider>("CapsuleCollider")
-        .Field("center", &CapsuleCollider::m_center)
-        .Field("isTrigger", &CapsuleCollider::m_isTrigger)
+    auto builder = ComponentRegistry::Instance().Register<CapsuleCollider>("CapsuleCollider");
+    CommonFields(builder)
         .Custom("radius", NonNegativeField(&CapsuleCollider::m_radius, "radius"))
         .Custom("height", NonNegativeField(&CapsuleCollider::m_height, "height"))
         .Custom("direction", [](CapsuleCollider& c, const Json& j, LoadContext& ctx) {

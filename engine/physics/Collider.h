@@ -54,6 +54,11 @@ protected:
     void ShapeChanged();
     // Absolute lossy scale of the object, what every dimension is multiplied by.
     Vector3 WorldScale() const;
+    // Registers the fields every collider has on a registry builder of a collider type.
+    template <typename Builder> static Builder& CommonFields(Builder& builder)
+    {
+        return builder.Field("center", &Collider::m_center).Field("isTrigger", &Collider::m_isTrigger);
+    }
 
     Vector3 m_center{0, 0, 0};
     bool m_isTrigger = false;

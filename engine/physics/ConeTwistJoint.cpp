@@ -36,12 +36,8 @@ std::unique_ptr<btTypedConstraint> ConeTwistJoint::CreateConstraint(btRigidBody&
 
 void ConeTwistJoint::RegisterType()
 {
-    ComponentRegistry::Instance()
-        .Register<ConeTwistJoint>("ConeTwistJoint")
-        .Field("connectedBody", &ConeTwistJoint::m_connectedBody)
-        .Field("anchor", &ConeTwistJoint::m_anchor)
-        .Field("axis", &ConeTwistJoint::m_axis)
-        .Field("enableCollision", &ConeTwistJoint::m_enableCollision)
+    auto builder = ComponentRegistry::Instance().Register<ConeTwistJoint>("ConeTwistJoint");
+    CommonFields(builder)
         .Field("swingAxis", &ConeTwistJoint::m_swingAxis)
         .Custom("twistLimit", NonNegativeField(&ConeTwistJoint::m_twistLimit, "twistLimit"))
         .Custom("swing1Limit", NonNegativeField(&ConeTwistJoint::m_swing1Limit, "swing1Limit"))

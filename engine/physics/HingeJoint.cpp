@@ -29,12 +29,8 @@ std::unique_ptr<btTypedConstraint> HingeJoint::CreateConstraint(btRigidBody& own
 
 void HingeJoint::RegisterType()
 {
-    ComponentRegistry::Instance()
-        .Register<HingeJoint>("HingeJoint")
-        .Field("connectedBody", &HingeJoint::m_connectedBody)
-        .Field("anchor", &HingeJoint::m_anchor)
-        .Field("axis", &HingeJoint::m_axis)
-        .Field("enableCollision", &HingeJoint::m_enableCollision)
+    auto builder = ComponentRegistry::Instance().Register<HingeJoint>("HingeJoint");
+    CommonFields(builder)
         .Field("useLimits", &HingeJoint::m_useLimits)
         .Field("minLimit", &HingeJoint::m_minLimit)
         .Field("maxLimit", &HingeJoint::m_maxLimit);

@@ -54,6 +54,14 @@ protected:
     // Secondary axis of the frame in the own object's space (any vector not along the axis).
     virtual Vector3 SecondaryAxis() const;
     void Changed();
+    // Registers the fields every joint has on a registry builder of a joint type.
+    template <typename Builder> static Builder& CommonFields(Builder& builder)
+    {
+        return builder.Field("connectedBody", &Joint::m_connectedBody)
+            .Field("anchor", &Joint::m_anchor)
+            .Field("axis", &Joint::m_axis)
+            .Field("enableCollision", &Joint::m_enableCollision);
+    }
 
     Ref<RigidBody> m_connectedBody;
     Vector3 m_anchor{0, 0, 0};

@@ -38,10 +38,8 @@ bool SphereCollider::IntersectRay(const Ray& ray, float maxDistance, float& dist
 
 void SphereCollider::RegisterType()
 {
-    ComponentRegistry::Instance()
-        .Register<SphereCollider>("SphereCollider")
-        .Field("center", &SphereCollider::m_center)
-        .Field("isTrigger", &SphereCollider::m_isTrigger)
+    auto builder = ComponentRegistry::Instance().Register<SphereCollider>("SphereCollider");
+    CommonFields(builder)
         .Custom("radius", NonNegativeField(&SphereCollider::m_radius, "radius"));
 }
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/device/Random.h"
 #include "engine/loop/App.h"
 #include "engine/loop/Time.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/Preferences.h"
 
 namespace dartline
@@ -149,12 +151,6 @@ int main(int argc, char** argv)
                              "SDL_VIDEODRIVER=offscreen to render without a display.\n");
         return 1;
     }
-    if (!options->headless)
-    {
-        std::fprintf(stderr, "dartline: the windowed renderer is not part of this build yet; run with --headless.\n");
-        return 1;
-    }
-
     engine::Application::SetHeadless(options->headless);
     if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
     engine::Random::InitState(options->seed.value_or(int(engine::Clock::UtcNowMilliseconds() & 0x7FFFFFFF)));
@@ -167,7 +163,23 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnStopSignal);
 
     engine::App app;
-    engine::Time::UseFixedFrameTime(1.0 / 60.0);
+    // Declared after the App so that it goes first: the window's GL objects need their context.
+    std::unique_ptr<engine::Platform> platform;
+    if (options->headless)
+        engine::Time::UseFixedFrameTime(1.0 / 60.0);
+    else
+    {
+        engine::Platform::Options platformOptions;
+        platformOptions.screenshot = options->screenshot;
+        std::string error;
+        platform = engine::Platform::Open(app, platformOptions, error);
+        if (!platform)
+        {
+            std::fprintf(stderr, "dartline: %s. Run with --headless to play without a window.\n", error.c_str());
+            return 1;
+        }
+        engine::Time::UseSystemClock();
+    }
     app.AddPhaseHandler(engine::App::Phase::FrameEnd, [&app] {
         if (s_stopSignal) app.Quit();
     });
@@ -176,6 +188,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "dartline: the first scene could not be loaded\n");
         return 1;
     }
+    if (platform) return platform->Run(options->frames) ? 0 : 1;
     app.Run(options->frames);
     return 0;
 }

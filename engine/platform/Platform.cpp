@@ -1,0 +1,199 @@
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <glm/gtc/matrix_transform.hpp>
+#include <thread>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/camera/Screen.h"
+#include "engine/device/Application.h"
+#include "engine/device/Log.h"
+#include "engine/input/Input.h"
+#include "engine/loop/App.h"
+#include "engine/platform/CameraView.h"
+#include "engine/platform/SdlMixerBackend.h"
+#include "engine/platform/SdlPointer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GlRenderBackend.h"
+#include "engine/render/passes/InterfacePass.h"
+#include "engine/render/passes/ShadowPass.h"
+
+namespace engine
+{
+namespace
+{
+double Seconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Taken when the program's static objects are made, as near to its start as the engine sees.
+const double s_processStart = Seconds();
+} // namespace
+
+std::unique_ptr<Platform> Platform::Open(App& app, const Options& options, std::string& error)
+{
+    std::unique_ptr<Platform> p(new Platform(app));
+    p->m_options = options;
+    p->m_window = Window::Open(options.window, error);
+    if (!p->m_window) return nullptr;
+
+    std::unique_ptr<GlRenderBackend> backend = GlRenderBackend::Create(p->m_window->IsGles(), error);
+    if (!backend)
+    {
+        error = "the renderer cannot start on " + p->m_window->ContextDescription() + ": " + error;
+        return nullptr;
+    }
+    std::filesystem::path font = options.font.empty() ? Application::ContentPath() / "fonts" / "DejaVuSans-Bold.ttf"
+                                                      : options.font;
+    backend->LoadFont(font);
+    p->m_renderer = backend.get();
+    engine::Renderer& renderer = app.Service<engine::Renderer>();
+    renderer.SetBackend(std::move(backend));
+    p->SyncScreenSize();
+    renderer.SetViewSource([] {
+        // Without a camera: a portrait view from above and behind the origin.
+        RenderView fallback;
+        fallback.position = Vector3(0, 10, -10);
+        fallback.view = glm::lookAt(fallback.position, Vector3(0), Vector3(0, 1, 0));
+        fallback.projection = glm::perspective(60.0f * Deg2Rad, float(Screen::Width()) / float(Screen::Height()),
+                                               0.3f, 1000.0f);
+        return CameraView::Current(fallback);
+    });
+    app.Service<ShadowPass>();
+    app.Service<InterfacePass>();
+
+    p->m_pointer = std::make_shared<SdlPointer>(*p->m_window);
+    Input::SetSource(p->m_pointer);
+
+    if (options.audio)
+    {
+        std::string audioError;
+        if (auto mixer = SdlMixerBackend::Open(audioError))
+        {
+            app.Service<AudioSystem>().SetBackend(std::move(mixer));
+            p->m_audioDevice = true;
+        }
+        else
+            Log::Warning("Audio: no sound device can be opened (" + audioError + "); the game runs silent");
+    }
+
+    Platform* self = p.get();
+    p->m_phaseTokens.push_back(app.AddPhaseHandler(App::Phase::FrameStart, [self] { self->PollEvents(); }));
+    p->m_phaseTokens.push_back(app.AddPhaseHandler(App::Phase::FrameEnd, [self] { self->Present(); }));
+    return p;
+}
+
+Platform::~Platform()
+{
+    for (int token : m_phaseTokens) m_app.RemovePhaseHandler(token);
+    if (App::HasCurrent() && &App::Current() == &m_app)
+    {
+        if (m_app.FindService<Input>() && Input::Source() == m_pointer) Input::SetSource(nullptr);
+        if (m_audioDevice) m_app.Service<AudioSystem>().SetBackend(std::make_unique<NullAudioBackend>());
+    }
+    // The GL objects go while their context still exists.
+    if (engine::Renderer* r = m_app.FindService<engine::Renderer>())
+    {
+        r->SetBackend(nullptr);
+        r->SetViewSource(nullptr);
+    }
+}
+
+void Platform::SyncScreenSize()
+{
+    Rect screen = m_window->ScreenRect();
+    m_renderer->SetFrameSize(int(screen.width), int(screen.height));
+    Screen::SetSize(int(screen.width), int(screen.height));
+}
+
+void Platform::UpdatePause()
+{
+    bool paused = IsPaused();
+    if (paused == m_reportedPause) return;
+    m_reportedPause = paused;
+    m_app.NotifyPause(paused);
+}
+
+bool Platform::HandleEvent(const SDL_Event& e)
+{
+    if (m_pointer->HandleEvent(e)) return true;
+    switch (e.type)
+    {
+    case SDL_QUIT: m_app.Quit(); return true;
+    case SDL_APP_WILLENTERBACKGROUND: m_minimised = true; break;
+    case SDL_APP_DIDENTERFOREGROUND: m_minimised = false; break;
+    case SDL_APP_LOWMEMORY: m_app.NotifyLowMemory(); return true;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event)
+        {
+        case SDL_WINDOWEVENT_CLOSE: m_app.Quit(); return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: m_minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MAXIMIZED: m_minimised = false; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: m_focused = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: m_focused = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: SyncScreenSize(); return true;
+        default: return false;
+        }
+        UpdatePause();
+        return true;
+    default: return false;
+    }
+    UpdatePause();
+    return true;
+}
+
+void Platform::PollEvents()
+{
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    // Minimised, the game stands still (as it does in the background on a phone) until it is
+    // shown again or closed.
+    while (m_minimised && !m_app.QuitRequested())
+        if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+}
+
+void Platform::Present()
+{
+    int w = 0, h = 0;
+    m_window->DrawableSize(w, h);
+    m_renderer->Present(w, h, m_window->ScreenRect());
+    m_window->Swap();
+    double now = Seconds();
+    if (m_renderer->FramesDrawn() == 1)
+        Log::Info("Renderer: first frame shown " + std::to_string(int((now - s_processStart) * 1000)) +
+                  " ms after start on " + m_window->ContextDescription());
+    // No target set means the usual 60 frames a second of a phone.
+    int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+    if (m_options.paceFrames && m_lastPresent > 0)
+    {
+        double wait = m_lastPresent + 1.0 / fps - now;
+        if (wait > 0.0005) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        now = Seconds();
+    }
+    m_lastPresent = now;
+}
+
+bool Platform::WriteScreenshot(const std::filesystem::path& path)
+{
+    std::string error;
+    if (m_renderer->WriteScreenshot(path, error)) return true;
+    Log::Error("Screenshot: " + error);
+    return false;
+}
+
+bool Platform::Run(int64_t maxFrames)
+{
+    m_app.Run(maxFrames);
+    if (m_options.screenshot.empty()) return true;
+    return WriteScreenshot(m_options.screenshot);
+}
+} // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+
+struct SDL_Window;
+
+namespace engine
+{
+// The game's window with its GL context. The game always sees a screen of the design aspect
+// (portrait 9:16): the largest such rectangle centred in the window, with black bars beside or
+// above it. With SDL's offscreen video driver there is no window on a display but the same
+// context (on EGL), so frames can be rendered and saved without one.
+class Window
+{
+public:
+    static constexpr float DESIGN_ASPECT = 9.0f / 16.0f; // width over height
+    static constexpr int DEFAULT_WIDTH = 540;
+    static constexpr int DEFAULT_HEIGHT = 960;
+
+    struct Options
+    {
+        int width = DEFAULT_WIDTH;
+        int height = DEFAULT_HEIGHT;
+        std::string title = "Dartline";
+    };
+
+    // Initialises SDL's video; null with the reason in error when there is no usable display
+    // or GL context.
+    static std::unique_ptr<Window> Open(const Options& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* Handle() const { return m_window; }
+    bool IsGles() const { return m_gles; }
+    // The GL version string of the context.
+    std::string ContextDescription() const;
+    void DrawableSize(int& width, int& height) const;
+    // The game's screen inside the drawable, in pixels from its bottom left.
+    Rect ScreenRect() const;
+    // The largest rectangle of the aspect centred in a width x height area.
+    static Rect FitAspect(int width, int height, float aspect);
+    // A position in window coordinates (points, from the top left) as a pixel of the game's
+    // screen (from its bottom left).
+    Vector2 WindowToScreen(float x, float y) const;
+    // The X11 window id, or 0 when the window is not on X11.
+    unsigned long NativeX11Window() const;
+    void Swap();
+
+private:
+    Window() = default;
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    bool m_gles = false;
+};
+} // namespace engine

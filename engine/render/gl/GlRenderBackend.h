@@ -1,0 +1,91 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/gl/Font.h"
+
+namespace engine
+{
+// The OpenGL back end: draws each frame into an off-screen frame of the game's screen size,
+// which Present then copies into the window (letterboxed) and ReadPixels reads back for
+// screenshots. The look: flat-shaded low-poly meshes under one directional light and an
+// ambient term, soft round shadows, anti-aliased strips for paths and trails, round particles,
+// then the interface on top. Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context; the
+// shader bodies are shared and only their version line differs.
+class GlRenderBackend : public RenderBackend
+{
+public:
+    // The light: a face turned straight up keeps its colour exactly, faces turned away from the
+    // light darken down to the ambient term.
+    static constexpr float DIFFUSE = 0.55f;
+    static Vector3 LightDirection(); // towards the light, unit length
+    static float Ambient();
+    // The colour a face with this world normal shows under the light.
+    static Color Shade(const Color& base, const Vector3& normal);
+
+    // Null (with the reason in error) when the shaders cannot be built on this context.
+    static std::unique_ptr<GlRenderBackend> Create(bool gles, std::string& error);
+    ~GlRenderBackend() override;
+
+    // The frame's size in pixels: the game's screen. Reallocates the frame when it changes.
+    void SetFrameSize(int width, int height);
+    int FrameWidth() const { return m_width; }
+    int FrameHeight() const { return m_height; }
+    // The interface font; without one, texts are not drawn (and that is logged once).
+    bool LoadFont(const std::filesystem::path& path);
+
+    void BeginFrame(const RenderView& view) override;
+    void DrawMesh(PrimitiveMesh mesh, const Matrix4& model, const Color& color) override;
+    void DrawLine(const std::vector<Vector3>& points, const std::vector<float>& widths, const Color& color) override;
+    void DrawParticles(const std::vector<ParticleVertex>& particles) override;
+    void DrawShadow(const Vector3& center, float radius, float opacity) override;
+    void DrawRect(const Rect& rect, const Color& color, float cornerRadius) override;
+    void DrawText(const TextBlock& text) override;
+    void EndFrame() override;
+
+    // Copies the last frame into the default frame buffer of a drawable of this size, into the
+    // target rectangle (pixels, origin bottom-left), with black bars around it.
+    void Present(int drawableWidth, int drawableHeight, const Rect& target);
+    // The last frame, RGBA, bottom row first.
+    std::vector<uint8_t> ReadPixels() const;
+    bool WriteScreenshot(const std::filesystem::path& path, std::string& error) const;
+    int64_t FramesDrawn() const { return m_framesDrawn; }
+
+private:
+    GlRenderBackend() = default;
+    bool Init(bool gles, std::string& error);
+    void AllocateFrame();
+    void ReleaseFrame();
+    void AddWorldVertex(const Vector3& p, float u, float v, const Color& c, float inner);
+    void AddWorldQuad(std::vector<float>& into, const Vector3 corners[4], const Color& c, float inner);
+    void AddUiVertex(float x, float y, float u, float v, const Color& c, float mode, float hw, float hh, float radius);
+
+    static constexpr int PRIMITIVE_COUNT = 5;
+    struct PrimitiveBatch
+    {
+        unsigned vao = 0, vertices = 0, instances = 0;
+        int vertexCount = 0;
+        std::vector<float> opaque, translucent;
+    };
+    std::array<PrimitiveBatch, PRIMITIVE_COUNT> m_batches;
+    unsigned m_meshProgram = 0, m_worldProgram = 0, m_uiProgram = 0;
+    int m_meshViewProj = -1, m_meshLight = -1, m_meshAmbient = -1, m_meshDiffuse = -1;
+    int m_worldViewProj = -1, m_uiScreen = -1, m_uiAtlas = -1;
+    unsigned m_worldVao = 0, m_worldBuffer = 0, m_uiVao = 0, m_uiBuffer = 0, m_atlasTexture = 0;
+    unsigned m_frameBuffer = 0, m_colorBuffer = 0, m_depthBuffer = 0;
+    int m_width = 540, m_height = 960;
+
+    RenderView m_view;
+    std::vector<float> m_shadows, m_lines, m_particles; // world vertices: position, uv, colour, inner
+    std::vector<float> m_ui;                            // interface vertices in draw order
+    std::vector<float>* m_worldTarget = nullptr;
+    Font m_font;
+    bool m_warnedNoFont = false;
+    int64_t m_framesDrawn = 0;
+};
+} // namespace engine

@@ -34,8 +34,8 @@ void Collider::ShapeChanged()
 
 RigidBody* Collider::AttachedRigidbody() const
 {
-    if (m_world) return m_body;
-    // Not in a world yet: the body it will belong to.
+    if (m_body) return m_body;
+    // Not assigned yet (the world assigns at its next sync): the body it is about to join.
     for (const Transform* t = &GetTransform(); t; t = t->Parent())
         if (RigidBody* body = t->Owner().GetComponent<RigidBody>(); body && body->IsActiveAndEnabled()) return body;
     return nullptr;

@@ -1,10 +1,12 @@
 // Registers every component type of the framework and the game with the content loader.
 #include "core/RegisterCoreComponents.h"
+#include "game/flow/RegisterGameFlow.h"
 
 namespace dartline
 {
 void RegisterAllComponents()
 {
     VLCore::RegisterCoreComponents();
+    RegisterGameFlowComponents();
 }
 } // namespace dartline

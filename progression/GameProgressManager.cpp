@@ -1,0 +1,110 @@
+#include "progression/GameProgressManager.h"
+
+#include "analytics/AnalyticsHandler.h"
+#include "analytics/GameLevelProgressSchema.h"
+#include "core/Ostrel.h"
+#include "core/Velorn.h"
+#include "engine/content/ComponentRegistry.h"
+
+namespace VLGameplay
+{
+namespace
+{
+using ProgressState = VLAnalytics::AnalyticsHandler::ProgressState;
+
+int ReadCounter(const char* key) { return VLCore::Velorn::GetInt(key, 0); }
+
+void WriteCounter(const char* key, int value) { VLCore::Velorn::SetInt(key, value); }
+} // namespace
+
+void GameProgressManager::RegisterType()
+{
+    engine::ComponentRegistry::Instance()
+        .Register<GameProgressManager>("VLGameplay.GameProgressManager")
+        .Action("StartStage", &GameProgressManager::StartStage)
+        .Action("FailStage", &GameProgressManager::FailStage)
+        .Action("OverrideLevel", &GameProgressManager::OverrideLevel)
+        .Action("OverrideStage", &GameProgressManager::OverrideStage);
+}
+
+void GameProgressManager::Init()
+{
+    m_currentLevel = ReadCounter(PROGRESS_LEVEL_KEY);
+    m_currentStage = ReadCounter(PROGRESS_STAGE_KEY);
+}
+
+int GameProgressManager::CurrentLevel()
+{
+    GameProgressManager* instance = Instance();
+    return instance ? instance->m_currentLevel : 0;
+}
+
+int GameProgressManager::CurrentStage()
+{
+    GameProgressManager* instance = Instance();
+    return instance ? instance->m_currentStage : 0;
+}
+
+void GameProgressManager::StartStage() { Report(m_currentLevel, m_currentStage, ReportState::START); }
+
+bool GameProgressManager::CompleteStage(int levelSize, int score)
+{
+    // The completion is reported for the stage that was played, not for where the counters
+    // stand afterwards.
+    const int level = m_currentLevel;
+    const int stage = m_currentStage;
+    m_currentStage += 1;
+    WriteCounter(PROGRESS_STAGE_KEY, m_currentStage);
+    bool completedLevel = false;
+    if (levelSize >= 1 && m_currentStage >= levelSize)
+    {
+        LevelCompletedInternal();
+        completedLevel = true;
+    }
+    Report(level, stage, ReportState::COMPLETE);
+    return completedLevel;
+}
+
+void GameProgressManager::FailStage() { Report(m_currentLevel, m_currentStage, ReportState::FAIL); }
+
+void GameProgressManager::OverrideLevel(int level)
+{
+    m_currentLevel = level;
+    WriteCounter(PROGRESS_LEVEL_KEY, m_currentLevel);
+}
+
+void GameProgressManager::OverrideStage(int stage)
+{
+    m_currentStage = stage;
+    WriteCounter(PROGRESS_STAGE_KEY, m_currentStage);
+}
+
+void GameProgressManager::LevelCompletedInternal()
+{
+    OverrideStage(0);
+    m_currentLevel += 1;
+    WriteCounter(PROGRESS_LEVEL_KEY, m_currentLevel);
+    SendLevelCompletedEvent();
+}
+
+void GameProgressManager::SendLevelCompletedEvent() { LevelCompleted.Raise(); }
+
+GameProgressManager::Token GameProgressManager::AddLevelCompleted(BasicDelegate handler)
+{
+    return LevelCompleted.Subscribe(std::move(handler));
+}
+
+void GameProgressManager::RemoveLevelCompleted(Token token) { LevelCompleted.Unsubscribe(token); }
+
+void GameProgressManager::Report(int level, int stage, ReportState state)
+{
+    VLCore::Ostrel::AnalyticsAccess* analytics = VLCore::Ostrel::Instance().Analytics();
+    if (!analytics) return;
+    const auto progressState = static_cast<ProgressState>(int(state));
+    // The score is never reported: the game's levels have none.
+    analytics->SendProgressionEvent(level, stage, VLAnalytics::AnalyticsHandler::ProgressPhase::LEVEL_PROGRESS,
+                                    progressState, 0);
+    VLAnalytics::GameLevelProgressSchema schema(level, stage, progressState);
+    analytics->AddClosedEvent(schema);
+}
+} // namespace VLGameplay

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationComponents.h"
+#include "engine/anim/Animator.h"
+#include "engine/loop/Time.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameplayEvents.h"
+#include "game/flow/Level.h"
+#include "game/flow/RegisterGameFlow.h"
+#include "game/screens/GameOverScreen.h"
+#include "game/screens/GameScreen.h"
+#include "game/screens/LevelCompleteScreen.h"
+#include "level/ScenarioManager.h"
+#include "progression/GameProgressManager.h"
+#include "tests/support/ProgressWiring.h"
+#include "tests/support/TestApp.h"
+#include "ui/ScreenManager.h"
+
+using testing_support::AppTest;
+using VLGameplay::GameProgressManager;
+using VLUserInterface::ScreenManager;
+
+namespace
+{
+// The level only keeps the addresses of its enemies and darts; distinct addresses stand in for them.
+NPC* Enemy(int i)
+{
+    static char slots[8];
+    return reinterpret_cast<NPC*>(&slots[i]);
+}
+Dart* DartAt(int i)
+{
+    static char slots[8];
+    return reinterpret_cast<Dart*>(&slots[i]);
+}
+
+nlohmann::json LevelScene(const std::string& name)
+{
+    return {{"objects", {{{"name", name}, {"components", {{{"type", "Chunk"}}, {{"type", "Level"}}}}}}}};
+}
+
+// The game scene: the root canvas, the scenario manager and the game controller, with the
+// game's own screen templates and a one-object scene per level.
+class GameFlowTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        wiring = std::make_unique<testing_support::ProgressWiring>();
+        engine::RegisterUiComponents();
+        engine::RegisterAnimationComponents();
+        RegisterGameFlowComponents();
+        std::filesystem::path screens = std::filesystem::path(DARTLINE_SOURCE_DIR) / "content/Prefabs/Screens";
+        UseTempContent();
+        for (const auto& file : std::filesystem::directory_iterator(screens))
+            WriteContent("Prefabs/Screens/" + file.path().filename().string(),
+                         nlohmann::json::parse(std::ifstream(file.path())));
+        for (const char* name : {"B00", "B01", "B02", "B03", "B60", "B05"})
+            WriteContent(std::string("scenes/") + name + ".json", LevelScene(name));
+        WriteContent("scenes/Main.json",
+                     {{"objects",
+                       {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}, {{"type", "UiScaler"}}}}},
+                        {{"name", "Scenario"},
+                         {"components", {{{"type", "ScenarioManager"}, {"m_loader", 1}, {"m_loopedLevelbuffer", 10}}}}},
+                        {{"name", "Game"}, {"components", {{{"type", "GameManager"}, {"m_canvas", "Canvas"}}}}}}}});
+    }
+    void TearDown() override
+    {
+        engine::Time::SetTimeScale(1.0f);
+        m_app.reset(); // the scene goes while the services it reports to still stand
+        wiring.reset();
+        AppTest::TearDown();
+    }
+
+    // Position of a journal line, or -1.
+    int JournalIndex(const std::string& line) const
+    {
+        auto it = std::find(wiring->journal.begin(), wiring->journal.end(), line);
+        return it == wiring->journal.end() ? -1 : int(it - wiring->journal.begin());
+    }
+
+    std::unique_ptr<testing_support::ProgressWiring> wiring;
+
+    void StartGame()
+    {
+        ASSERT_NE(App().LoadSceneNow("Main"), nullptr);
+        RunFrames(1); // the first level loads and reports ready
+    }
+
+    template <typename T> T* Current() const { return dynamic_cast<T*>(ScreenManager::Instance()->GetCurrentScreen()); }
+    Level* LoadedLevel() { return App().FindObjectOfType<Level>(); }
+    std::string LoadedLevelName()
+    {
+        Level* level = LoadedLevel();
+        return level ? level->Owner().Name() : "";
+    }
+    std::string LevelLabel() const
+    {
+        GameScreen* screen = Current<GameScreen>();
+        return screen && screen->m_levelNumber ? screen->m_levelNumber->GetText() : "(no game screen)";
+    }
+    void PressContinue()
+    {
+        engine::Transform* button = ScreenManager::Instance()->GetCurrentScreen()->GetTransform().Find("ContinueButton");
+        ASSERT_NE(button, nullptr);
+        button->Owner().GetComponent<engine::Button>()->Click();
+    }
+    void RunSeconds(float seconds) { RunFrames(int(seconds * 60.0f + 0.5f)); }
+    void Win()
+    {
+        Level* level = LoadedLevel();
+        level->RegisterNPC(Enemy(0));
+        level->RemoveNPCFromLevel(Enemy(0));
+    }
+};
+} // namespace
+
+TEST_F(GameFlowTest, FirstRunShowsOnlyTheGameScreenAndBuildsLevelZero)
+{
+    StartGame();
+    EXPECT_EQ(ScreenManager::Instance()->GetScreenStackCount(), 1);
+    ASSERT_NE(Current<GameScreen>(), nullptr);
+    EXPECT_EQ(LevelLabel(), "Level 1");
+    EXPECT_FALSE(Current<GameScreen>()->m_collisionPopup->ActiveSelf()) << "the collision pop-up starts hidden";
+    EXPECT_EQ(GameManager::Instance()->CurrentScenarioGenerated(), 0);
+    EXPECT_EQ(GameManager::Instance()->LastScenarioGenerated(), -1);
+    EXPECT_EQ(LoadedLevelName(), "B00");
+    EXPECT_GE(JournalIndex("progress 0/0 START 0"), 0) << "the stage starts once the level is ready";
+    EXPECT_EQ(Current<GameScreen>()->Owner().GetTransform().Parent(), &App().FindObjectByName("Canvas")->GetTransform());
+}
+
+TEST_F(GameFlowTest, WinningShowsLevelCompleteOneSecondLaterAndTheReloadBuildsTheNextLevel)
+{
+    StartGame();
+    std::vector<std::string> order;
+    int levelWhenRaised = -1;
+    auto complete = GameplayEvents::SubscribeLevelComplete([&] {
+        order.push_back("LevelComplete");
+        levelWhenRaised = GameProgressManager::CurrentLevel();
+    });
+    auto counted = GameProgressManager::AddLevelCompleted([&] { order.push_back("counter advanced"); });
+
+    Level* level = LoadedLevel();
+    level->RegisterNPC(Enemy(0));
+    level->RegisterNPC(Enemy(1));
+    level->RegisterNPC(Enemy(1)); // already there
+    level->RemoveNPCFromLevel(Enemy(0));
+    EXPECT_TRUE(order.empty());
+    level->RemoveNPCFromLevel(Enemy(1));
+    EXPECT_EQ(order, (std::vector<std::string>{"LevelComplete", "counter advanced"}));
+    EXPECT_EQ(levelWhenRaised, 0) << "the event comes before the stage completes";
+    EXPECT_EQ(GameProgressManager::CurrentLevel(), 1);
+    EXPECT_TRUE(level->LevelCompleted());
+
+    RunSeconds(0.95f);
+    EXPECT_NE(Current<GameScreen>(), nullptr);
+    RunSeconds(0.1f);
+    ASSERT_NE(Current<LevelCompleteScreen>(), nullptr);
+    EXPECT_EQ(ScreenManager::Instance()->GetScreenStackCount(), 1);
+
+    PressContinue();
+    ASSERT_NE(Current<GameScreen>(), nullptr) << "a fresh game screen at once";
+    EXPECT_EQ(LevelLabel(), "Level 2");
+    RunFrames(3);
+    EXPECT_EQ(LoadedLevelName(), "B01");
+    EXPECT_EQ(App().GetScene("B00"), nullptr);
+    EXPECT_EQ(GameManager::Instance()->CurrentScenarioGenerated(), 1);
+    EXPECT_EQ(GameManager::Instance()->LastScenarioGenerated(), 0);
+    EXPECT_GE(JournalIndex("progress 0/0 COMPLETE 0"), 0);
+    EXPECT_GE(JournalIndex("progress 1/0 START 0"), 0) << "the next level's stage starts";
+    GameplayEvents::UnsubscribeLevelComplete(complete);
+    GameProgressManager::RemoveLevelCompleted(counted);
+}
+
+TEST_F(GameFlowTest, EmptyingTheEnemiesTwiceCompletesTwice)
+{
+    StartGame();
+    Win();
+    Win(); // a throw reset registered the enemy again
+    EXPECT_EQ(GameProgressManager::CurrentLevel(), 2);
+    RunSeconds(1.1f);
+    EXPECT_NE(Current<LevelCompleteScreen>(), nullptr);
+    EXPECT_EQ(ScreenManager::Instance()->GetScreenStackCount(), 1);
+}
+
+TEST_F(GameFlowTest, CollidingDartsFailAfterRealTimeAndShowGameOverAfterGameTime)
+{
+    StartGame();
+    engine::Time::SetTimeScale(0.5f); // tells game time from real time
+    int gameOvers = 0;
+    float failedAt = -1;
+    auto token = GameplayEvents::SubscribeGameOver([&] {
+        ++gameOvers;
+        failedAt = engine::Time::RealtimeSinceStartup();
+        wiring->journal.push_back("GameOver");
+    });
+    const float collidedAt = engine::Time::RealtimeSinceStartup();
+    GameplayEvents::SendDartsCollidedEvent();
+    EXPECT_TRUE(Current<GameScreen>()->m_collisionPopup->ActiveSelf());
+
+    RunSeconds(0.65f);
+    EXPECT_EQ(gameOvers, 0);
+    RunSeconds(0.1f);
+    ASSERT_EQ(gameOvers, 1) << "0.7 s of real time after the collision";
+    EXPECT_NEAR(failedAt - collidedAt, 0.7f, 1.0f / 60.0f + 1e-3f);
+    ASSERT_GE(JournalIndex("progress 0/0 FAIL 0"), 0);
+    EXPECT_LT(JournalIndex("progress 0/0 FAIL 0"), JournalIndex("GameOver")) << "the failure is reported first";
+
+    // 0.75 s of game time at half speed is 1.5 s of real time.
+    RunSeconds(1.4f);
+    EXPECT_NE(Current<GameScreen>(), nullptr);
+    RunSeconds(0.2f);
+    ASSERT_NE(Current<GameOverScreen>(), nullptr);
+    EXPECT_EQ(GameProgressManager::CurrentLevel(), 0) << "a loss does not advance";
+
+    engine::Time::SetTimeScale(1.0f);
+    PressContinue();
+    RunFrames(3);
+    EXPECT_EQ(LoadedLevelName(), "B00") << "the same level again";
+    EXPECT_NE(Current<GameScreen>(), nullptr);
+    EXPECT_FALSE(Current<GameScreen>()->m_collisionPopup->ActiveSelf());
+    GameplayEvents::UnsubscribeGameOver(token);
+}
+
+TEST_F(GameFlowTest, RetryDuringTheCollisionPopupShowsGameOverAtOnceAndNeverReportsTheFailure)
+{
+    StartGame();
+    int gameOvers = 0;
+    auto token = GameplayEvents::SubscribeGameOver([&] { ++gameOvers; });
+    GameplayEvents::SendDartsCollidedEvent();
+    RunSeconds(0.3f);
+    Current<GameScreen>()->ResetLevel();
+    GameOverScreen* shown = Current<GameOverScreen>();
+    ASSERT_NE(shown, nullptr);
+    RunSeconds(2.0f);
+    EXPECT_EQ(gameOvers, 0);
+    EXPECT_EQ(JournalIndex("progress 0/0 FAIL 0"), -1) << "a retry reports no failure";
+    EXPECT_EQ(Current<GameOverScreen>(), shown) << "no second game-over screen";
+    GameplayEvents::UnsubscribeGameOver(token);
+}
+
+TEST_F(GameFlowTest, RetryButtonPulsesOnlyWhenEveryDartFinishedWithoutAWin)
+{
+    StartGame();
+    engine::Animator* retry = Current<GameScreen>()->m_retryButtonAnimator.Get();
+    ASSERT_NE(retry, nullptr);
+    EXPECT_TRUE(retry->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+
+    std::vector<bool> hints;
+    auto token = GameplayEvents::SubscribeHintRestartLevel([&](bool show) { hints.push_back(show); });
+    Level* level = LoadedLevel();
+    level->RegisterNPC(Enemy(0));
+    level->RegisterDart(DartAt(0));
+    level->RegisterDart(DartAt(1)); // a second thrower that has not thrown
+    level->DartFinishedTracing(DartAt(0));
+    EXPECT_TRUE(hints.empty());
+    level->DartFinishedTracing(DartAt(1));
+    EXPECT_EQ(hints, std::vector<bool>{true});
+    EXPECT_TRUE(retry->GetCurrentAnimatorStateInfo(0).IsName("Pulse"));
+    GameplayEvents::SendHintRestartLevel(false);
+    EXPECT_TRUE(retry->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+
+    // After the win the last dart finishing asks for nothing.
+    hints.clear();
+    level->RegisterDart(DartAt(0));
+    level->RemoveNPCFromLevel(Enemy(0));
+    level->DartFinishedTracing(DartAt(0));
+    EXPECT_TRUE(hints.empty());
+    GameplayEvents::UnsubscribeHintRestartLevel(token);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/camera/Screen.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/loop/App.h"
 #include "engine/ui/Graphic.h"
@@ -12,12 +13,6 @@ namespace engine
 {
 namespace
 {
-std::function<Vector2()>& ScreenSizeSource()
-{
-    static std::function<Vector2()> source;
-    return source;
-}
-
 // Collects the graphics of one sorting batch in draw order: an object's own graphics, then its
 // children's in sibling order. A canvas below with its own sorting, and a switched-off one, are
 // left out (the first forms a batch of its own, the second draws nothing).
@@ -61,13 +56,7 @@ Rect Canvas::RootRect() const
     return Rect{0, 0, screen.x / s, screen.y / s};
 }
 
-Vector2 Canvas::ScreenSize()
-{
-    if (auto& source = ScreenSizeSource()) return source();
-    return Vector2(1080, 1920);
-}
-
-void Canvas::SetScreenSizeSource(std::function<Vector2()> source) { ScreenSizeSource() = std::move(source); }
+Vector2 Canvas::ScreenSize() { return Vector2(float(Screen::Width()), float(Screen::Height())); }
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder()
 {

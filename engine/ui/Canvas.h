@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -48,9 +47,6 @@ public:
 
     // Screen size in pixels, as the platform reports it.
     static Vector2 ScreenSize();
-    // The platform (or a test) supplies the screen size; empty goes back to the default
-    // portrait 1080x1920 used by headless runs.
-    static void SetScreenSizeSource(std::function<Vector2()> source);
 
     // Every live graphic on every canvas, in the order they draw (last drawn on top).
     static std::vector<Graphic*> GraphicsInDrawOrder();

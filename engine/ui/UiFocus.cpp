@@ -1,5 +1,6 @@
 #include "engine/ui/UiFocus.h"
 
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -8,12 +9,20 @@ namespace engine
 {
 UiFocus::UiFocus(App& app) : m_app(app)
 {
+    // Input first, so that its part of the input phase runs before ours and we see this frame.
+    app.Service<Input>();
     m_inputToken = app.AddPhaseHandler(App::Phase::Input, [this] {
-        if (m_source) HandlePointer(m_source());
+        HandlePointer({Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
+                       Input::MousePosition()});
     });
+    Input::SetInterfaceHitTest([this](const Vector2& p) { return IsOverInterface(p); });
 }
 
-UiFocus::~UiFocus() { m_app.RemovePhaseHandler(m_inputToken); }
+UiFocus::~UiFocus()
+{
+    m_app.RemovePhaseHandler(m_inputToken);
+    if (m_app.FindService<Input>()) Input::SetInterfaceHitTest(nullptr);
+}
 
 UiFocus& UiFocus::Get() { return App::Current().Service<UiFocus>(); }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <vector>
 
 #include "engine/loop/App.h"
@@ -16,8 +15,9 @@ class Selectable;
 // (canvases by sorting layer and order, then children over parents and later siblings over
 // earlier ones); the control that takes it is the nearest one at or above that target. An
 // interactable control is selected as the press begins and clicked when the press ends over
-// it; a press anywhere else clears the selection. Presses over the interface never reach the
-// world's colliders.
+// it; a press anywhere else clears the selection. It reads the primary pointer from Input in
+// the input phase, and tells Input which presses land on the interface, so those never reach
+// the world's colliders.
 class UiFocus : public AppService
 {
 public:
@@ -51,17 +51,13 @@ public:
     // The control that a press on this graphic goes to: the nearest one at or above it.
     static Selectable* ControlFor(const Graphic& target);
 
-    // Feeds one frame of pointer state; the frame loop does this in its input phase from the
-    // pointer source.
+    // Feeds one frame of pointer state; the input phase does this with what Input read.
     void HandlePointer(const PointerSample& sample);
-    // Where the input phase reads the pointer from (the platform's input by default).
-    void SetPointerSource(std::function<PointerSample()> source) { m_source = std::move(source); }
 
 private:
     Selectable* ControlAt(const Vector2& screenPoint) const;
     App& m_app;
     int m_inputToken = 0;
-    std::function<PointerSample()> m_source;
     Ref<SceneObject> m_selected;
     Ref<Selectable> m_pressed;
 };

@@ -1,11 +1,16 @@
+#include <btBulletCollisionCommon.h> // a collider made here owns its shape
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedPointer.h"
 #include "engine/loop/App.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -34,6 +39,14 @@ public:
     }
 };
 
+// Counts the presses that reach its object's collider from the world side.
+class PressCounter : public Component
+{
+public:
+    int m_presses = 0;
+    void OnPress() override { ++m_presses; }
+};
+
 void ExpectRect(const Rect& r, float x, float y, float w, float h, const std::string& what)
 {
     EXPECT_NEAR(r.x, x, 1e-3f) << what;
@@ -50,24 +63,8 @@ protected:
         AppTest::SetUp();
         RegisterUiComponents();
         ClickCounter::RegisterType();
-        SetScreen(1080, 1920);
-        UiFocus::Get().SetPointerSource([this] {
-            if (m_script.empty()) return UiFocus::PointerSample{false, m_held, false, m_lastPosition};
-            UiFocus::PointerSample s = m_script.front();
-            m_script.pop_front();
-            m_held = s.held || (s.down && !s.up);
-            m_lastPosition = s.position;
-            return s;
-        });
-    }
-    void TearDown() override
-    {
-        Canvas::SetScreenSizeSource(nullptr);
-        AppTest::TearDown();
-    }
-    void SetScreen(float w, float h)
-    {
-        Canvas::SetScreenSizeSource([w, h] { return Vector2(w, h); });
+        m_pointer = std::make_shared<ScriptedPointer>();
+        Input::SetSource(m_pointer);
     }
 
     Canvas& MakeCanvas(const std::string& name, int order = 0, float match = 0)
@@ -102,14 +99,11 @@ protected:
     // A press and release at a screen point, one frame each.
     void Tap(Vector2 at)
     {
-        m_script.push_back({true, true, false, at});
-        m_script.push_back({false, false, true, at});
+        m_pointer->Click(at);
         RunFrames(2);
     }
 
-    std::deque<UiFocus::PointerSample> m_script;
-    bool m_held = false;
-    Vector2 m_lastPosition{0, 0};
+    std::shared_ptr<ScriptedPointer> m_pointer;
 };
 } // namespace
 
@@ -137,7 +131,7 @@ TEST_F(UiTest, StretchedRectangleFollowsTheScaledCanvas)
     {
         std::string what = std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y)) + " match " +
                            std::to_string(c.match);
-        SetScreen(c.screen.x, c.screen.y);
+        Screen::SetSize(int(c.screen.x), int(c.screen.y));
         canvas.GetComponent<UiScaler>()->SetMatchWidthOrHeight(c.match);
         EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-4f) << what;
         float w = c.screen.x / c.scale, h = c.screen.y / c.scale;
@@ -296,28 +290,49 @@ TEST_F(UiTest, PressSelectsTheButtonAndReleaseOverItRunsItsBoundActionsOnce)
     EXPECT_EQ(label->VisibleText(), "Play");
 
     // The label covers the button; the press goes to the button above it.
-    m_script.push_back({true, true, false, {540, 960}});
+    m_pointer->PressAt({540, 960});
     RunFrames(1);
     EXPECT_EQ(UiFocus::Get().SelectedObject(), play) << "selected as soon as the press begins";
     EXPECT_TRUE(play->GetComponent<Button>()->IsPressed());
     EXPECT_EQ(counter->m_count, 0) << "nothing runs before the release";
-    m_script.push_back({false, true, false, {600, 1000}});
+    m_pointer->MoveTo({600, 1000}).Wait(2);
     RunFrames(3);
     EXPECT_EQ(counter->m_count, 0);
-    m_script.push_back({false, false, true, {600, 1000}});
+    m_pointer->Release();
     RunFrames(3);
     EXPECT_EQ(counter->m_count, 1) << "the release over the button clicks it once";
     EXPECT_FALSE(play->GetComponent<Button>()->IsPressed());
     EXPECT_EQ(UiFocus::Get().SelectedObject(), play) << "it stays selected after the click";
 
     // Dragging off before the release cancels the click, as on a real button.
-    m_script.push_back({true, true, false, {540, 960}});
-    m_script.push_back({false, true, false, {100, 100}});
-    m_script.push_back({false, false, true, {100, 100}});
+    m_pointer->PressAt({540, 960}).MoveTo({100, 100}).Release();
     RunFrames(3);
     EXPECT_EQ(counter->m_count, 1);
 
     // A press on empty screen clears the selection.
     Tap({100, 100});
     EXPECT_EQ(UiFocus::Get().SelectedObject(), nullptr);
+}
+
+TEST_F(UiTest, PressesOnTheInterfaceDoNotReachTheWorld)
+{
+    SceneObject& cameraObject = SceneObject::Create("Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    cameraObject.AddComponent<Camera>();
+    SceneObject& box = SceneObject::Create("Box");
+    box.AddComponent<BoxCollider>().SetSize({4, 4, 4});
+    PressCounter& world = box.AddComponent<PressCounter>();
+    int clicks = 0;
+    Canvas& canvas = MakeCanvas("Canvas");
+    Button& button = MakeButton("Button", canvas, {540, 960}, {300, 300}, clicks);
+    RunFrames(1);
+
+    Tap({540, 960});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(world.m_presses, 0) << "the button took the press";
+    button.Owner().SetActive(false);
+    Tap({540, 960});
+    EXPECT_EQ(world.m_presses, 1) << "with the button gone the press reaches the collider";
+    EXPECT_EQ(clicks, 1);
 }

@@ -21,10 +21,11 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error)
         error = SDL_GetError();
         return nullptr;
     }
+    // On failure SDL's audio stays initialised: shutting it down waits for its device watcher
+    // (a tenth of a second), which would only delay the start of a game that runs silent.
     if (Mix_OpenAudio(OUTPUT_SAMPLE_RATE, AUDIO_S16SYS, 2, 1024) != 0)
     {
         error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
@@ -35,7 +36,6 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error)
     {
         error = "the audio device does not take 16-bit samples";
         Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     backend->m_frequency = frequency;

@@ -2,6 +2,7 @@
 #include "core/RegisterCoreComponents.h"
 #include "engine/content/EngineComponents.h"
 #include "game/flow/RegisterGameFlow.h"
+#include "game/throw/GamePlayComponents.h"
 
 namespace dartline
 {
@@ -10,5 +11,6 @@ void RegisterAllComponents()
     engine::RegisterEngineComponents();
     VLCore::RegisterCoreComponents();
     RegisterGameFlowComponents();
+    RegisterGamePlayComponents();
 }
 } // namespace dartline

@@ -15,6 +15,8 @@
 #include "engine/loop/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Preferences.h"
+#include "game/bot/AutoPlay.h"
+#include "progression/GameProgressManager.h"
 
 namespace dartline
 {
@@ -153,7 +155,9 @@ int main(int argc, char** argv)
     }
     engine::Application::SetHeadless(options->headless);
     if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
-    engine::Random::InitState(options->seed.value_or(int(engine::Clock::UtcNowMilliseconds() & 0x7FFFFFFF)));
+    // Headless runs are repeatable unless asked otherwise; a player's window gets a fresh seed.
+    const int defaultSeed = options->headless ? 1 : int(engine::Clock::UtcNowMilliseconds() & 0x7FFFFFFF);
+    engine::Random::InitState(options->seed.value_or(defaultSeed));
     dartline::RegisterAllComponents();
     engine::Project::Instance().Load();
     // Opening the store creates the data folder's database before anything is written to it.
@@ -183,11 +187,13 @@ int main(int argc, char** argv)
     app.AddPhaseHandler(engine::App::Phase::FrameEnd, [&app] {
         if (s_stopSignal) app.Quit();
     });
+    if (options->level) VLGameplay::GameProgressManager::SetStartLevel(*options->level);
     if (!app.LoadSceneNow("Main"))
     {
         std::fprintf(stderr, "dartline: the first scene could not be loaded\n");
         return 1;
     }
+    if (options->autoplay) return RunAutoPlay(app, *options->autoplay);
     if (platform) return platform->Run(options->frames) ? 0 : 1;
     app.Run(options->frames);
     return 0;

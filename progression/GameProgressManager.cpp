@@ -31,6 +31,7 @@ void GameProgressManager::Init()
 {
     m_currentLevel = ReadCounter(PROGRESS_LEVEL_KEY);
     m_currentStage = ReadCounter(PROGRESS_STAGE_KEY);
+    if (s_startLevel) OverrideLevel(*s_startLevel);
 }
 
 int GameProgressManager::CurrentLevel()

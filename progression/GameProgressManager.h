@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "core/SceneSingleton.h"
 #include "engine/loop/Event.h"
 
@@ -20,6 +21,9 @@ public:
     void Init() override;
 
     // The counters of the live instance (created when there is none yet); 0 while quitting.
+    // A level index the next Init starts at instead of the stored one (the executable's --level);
+    // it is written to the store as OverrideLevel does.
+    static void SetStartLevel(std::optional<int> level) { s_startLevel = level; }
     static int CurrentLevel();
     static int CurrentStage();
 
@@ -43,5 +47,6 @@ private:
     int m_currentLevel = 0;
     int m_currentStage = 0;
     static inline engine::Event<> LevelCompleted;
+    static inline std::optional<int> s_startLevel;
 };
 } // namespace VLGameplay

@@ -24,6 +24,7 @@ void AppTest::TearDown()
     m_app.reset();
     engine::Preferences::ResetShared();
     engine::Application::SetContentPath(m_previousContent);
+    engine::Application::SetPersistentDataPath({}); // back to the default folder
     engine::ContentLoader::ClearCache();
     engine::Project::Instance().Load();
 }

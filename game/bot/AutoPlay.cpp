@@ -1,0 +1,26 @@
+#include "game/bot/AutoPlay.h"
+
+#include <cstdio>
+
+#include "engine/loop/App.h"
+#include "engine/loop/Time.h"
+#include "game/bot/AutoPlayer.h"
+
+int RunAutoPlay(engine::App& app, int levels)
+{
+    auto& bot = engine::SceneObject::Create("AutoPlayer").AddComponent<AutoPlayer>();
+    app.DontDestroyOnLoad(bot.Owner());
+    engine::Ref<AutoPlayer> ref(&bot);
+    bot.Play(levels, [](const AutoPlayer::LevelResult& result) {
+        std::printf("%s\n", result.Line().c_str());
+        std::fflush(stdout);
+    });
+    // Each level has its own time limit; this only guards against a bot that never finishes.
+    const double limit = (levels + 1) * double(AutoPlayer::LEVEL_TIME_LIMIT) * 2.0;
+    while (ref && !ref->Finished() && !app.QuitRequested() && engine::Time::TimeAsDouble() < limit) app.Step();
+    bool ok = ref && ref->Finished() && ref->AllWon() && int(ref->Results().size()) == levels;
+    if (ref && !ref->Finished()) std::printf("bot: stopped before it finished\n");
+    app.NotifyPause(true);
+    app.NotifyQuit();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace engine
+{
+class App;
+}
+
+// Runs the bot over `levels` levels from the stored level counter in an App whose first scene
+// is loaded, printing one line per level, then reports pause and quit as the platform would.
+// Returns 0 when every level was won, 1 otherwise.
+int RunAutoPlay(engine::App& app, int levels);

@@ -1,0 +1,181 @@
+#include "game/bot/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/camera/Camera.h"
+#include "engine/device/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedPointer.h"
+#include "engine/loop/App.h"
+#include "engine/loop/Time.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
+#include "game/flow/Level.h"
+#include "game/screens/GameOverScreen.h"
+#include "game/screens/GameScreen.h"
+#include "game/screens/LevelCompleteScreen.h"
+#include "game/throw/Dart.h"
+#include "game/throw/LevelSolution.h"
+#include "game/throw/Player.h"
+#include "progression/GameProgressManager.h"
+#include "ui/ScreenManager.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+std::string AutoPlayer::LevelResult::Line() const
+{
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "Level %d  %-4s %s  throws %d  time %.2f s", levelNumber, sceneName.c_str(),
+                  won ? "won " : "lost", throws, gameSeconds);
+    return buffer;
+}
+
+void AutoPlayer::OnCreate()
+{
+    m_pointer = std::make_shared<engine::ScriptedPointer>();
+    engine::Input::SetSource(m_pointer);
+    m_completeToken = GameplayEvents::SubscribeLevelComplete([this] { m_levelWon = true; });
+    m_overToken = GameplayEvents::SubscribeGameOver([this] { m_levelLost = true; });
+    m_finishedToken = GameplayEvents::SubscribeDartFinishedPath([this](Player*) { ++m_dartsFinished; });
+}
+
+void AutoPlayer::OnDestroy()
+{
+    GameplayEvents::UnsubscribeLevelComplete(m_completeToken);
+    GameplayEvents::UnsubscribeGameOver(m_overToken);
+    GameplayEvents::UnsubscribeDartFinishedPath(m_finishedToken);
+    if (engine::Input::Source() == m_pointer) engine::Input::SetSource(nullptr);
+}
+
+void AutoPlayer::Play(int levels, std::function<void(const LevelResult&)> onLevel)
+{
+    m_onLevel = std::move(onLevel);
+    m_finished = false;
+    StartRoutine(PlayLevels(levels));
+}
+
+bool AutoPlayer::AllWon() const
+{
+    return std::all_of(m_results.begin(), m_results.end(), [](const LevelResult& r) { return r.won; });
+}
+
+LevelSolution* AutoPlayer::FindSolution() const
+{
+    for (LevelSolution* s : engine::App::Current().FindObjectsOfType<LevelSolution>())
+        if (!s->Owner().IsBeingDestroyed()) return s;
+    return nullptr;
+}
+
+Vector2 AutoPlayer::ToScreen(const Vector3& world) const
+{
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return {0, 0};
+    Vector3 p = camera->WorldToScreenPoint(world);
+    return {p.x, p.y};
+}
+
+engine::Routine AutoPlayer::PlayLevels(int levels)
+{
+    for (int i = 0; i < levels; ++i)
+    {
+        LevelResult result;
+        co_await PlayOneLevel(result);
+        m_results.push_back(result);
+        if (m_onLevel) m_onLevel(result);
+        if (!result.won) break;
+        if (i + 1 < levels) co_await PressContinue();
+    }
+    m_finished = true;
+}
+
+engine::Routine AutoPlayer::PlayOneLevel(LevelResult& result)
+{
+    // The level is ready once its solution exists and the game screen is on top.
+    double waitStart = engine::Time::TimeAsDouble();
+    co_await engine::WaitUntil{[this, waitStart] {
+        auto* screens = VLUserInterface::ScreenManager::Instance();
+        bool gameScreen = screens && dynamic_cast<GameScreen*>(screens->GetCurrentScreen());
+        return (gameScreen && FindSolution()) || engine::Time::TimeAsDouble() - waitStart > LEVEL_TIME_LIMIT;
+    }};
+    // Give the level's objects their first frame.
+    co_await engine::NextFrame{};
+    LevelSolution* solution = FindSolution();
+    result.levelNumber = VLGameplay::GameProgressManager::CurrentLevel() + 1;
+    if (!solution)
+    {
+        engine::Log::Error("bot: no level with a solution came up");
+        co_return;
+    }
+    result.sceneName = solution->Owner().GetScene() ? solution->Owner().GetScene()->Name() : "?";
+    m_levelWon = m_levelLost = false;
+    double start = engine::Time::TimeAsDouble();
+    auto timedOut = [start] { return engine::Time::TimeAsDouble() - start > LEVEL_TIME_LIMIT; };
+
+    engine::Ref<LevelSolution> solutionRef(solution);
+    for (int k = 0; k < solution->ThrowCount() && !m_levelWon && !m_levelLost; ++k)
+    {
+        if (!solutionRef) break;
+        co_await Throw(*solutionRef, k);
+        ++result.throws;
+        // This throw is over when every dart of the level has landed or the level is decided.
+        co_await engine::WaitUntil{[this, timedOut] {
+            if (m_levelWon || m_levelLost || timedOut()) return true;
+            bool flying = false;
+            for (Dart* d : engine::App::Current().FindObjectsOfType<Dart>()) flying = flying || d->IsFlying();
+            return !flying && m_dartsFinished > 0;
+        }};
+    }
+    // A won level shows its screen 1 s later, a lost one after its pop-up and delay.
+    co_await engine::WaitUntil{[this, timedOut] {
+        auto* screens = VLUserInterface::ScreenManager::Instance();
+        auto* top = screens ? screens->GetCurrentScreen() : nullptr;
+        return dynamic_cast<LevelCompleteScreen*>(top) || dynamic_cast<GameOverScreen*>(top) || timedOut();
+    }};
+    auto* screens = VLUserInterface::ScreenManager::Instance();
+    result.won = screens && dynamic_cast<LevelCompleteScreen*>(screens->GetCurrentScreen()) != nullptr;
+    result.gameSeconds = float(engine::Time::TimeAsDouble() - start);
+}
+
+engine::Routine AutoPlayer::Throw(const LevelSolution& solution, int index)
+{
+    m_dartsFinished = 0;
+    Vector2 press = ToScreen(solution.WorldPress(index));
+    m_pointer->PressAt(press);
+    Vector2 at = press;
+    for (const Vector3& point : solution.WorldPath(index))
+    {
+        Vector2 next = ToScreen(point);
+        float distance = std::sqrt((next.x - at.x) * (next.x - at.x) + (next.y - at.y) * (next.y - at.y));
+        int frames = std::max(1, int(std::ceil(distance / FINGER_PIXELS_PER_FRAME)));
+        m_pointer->MoveTo(next, frames);
+        at = next;
+    }
+    m_pointer->Wait(1).Release();
+    co_await engine::WaitUntil{[this] { return m_pointer->Finished(); }};
+}
+
+engine::Routine AutoPlayer::PressContinue()
+{
+    auto* screens = VLUserInterface::ScreenManager::Instance();
+    auto* top = screens ? screens->GetCurrentScreen() : nullptr;
+    if (!top) co_return;
+    engine::Button* button = nullptr;
+    for (engine::Button* b : top->Owner().GetComponentsInChildren<engine::Button>())
+        if (b->Owner().Name() == "ContinueButton") button = b;
+    if (!button)
+    {
+        engine::Log::Error("bot: the result screen has no continue control");
+        co_return;
+    }
+    engine::Rect r = engine::UiRect::ScreenRectOf(button->GetTransform());
+    m_pointer->Click({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    co_await engine::WaitUntil{[this] { return m_pointer->Finished(); }};
+    // The old screen and level go; wait until they have.
+    // (Captures stay trivially destructible: g++ 12 destroys some awaitable temporaries twice.)
+    engine::Ref<VLUserInterface::Screen> oldScreen(top);
+    co_await engine::WaitUntil{[&oldScreen] { return !oldScreen; }};
+}

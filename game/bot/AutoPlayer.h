@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/loop/Routine.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+#include "game/flow/GameplayEvents.h"
+
+namespace engine
+{
+class ScriptedPointer;
+}
+class LevelSolution;
+
+// The bot. Plays levels from the stored level counter with the solutions the levels carry,
+// through the real input path: it presses on each thrower, drags the finger through the
+// solution's points at a finger's pace, releases, waits for the result and presses the result
+// screen's continue control as a player would. One line per level goes to its output.
+class AutoPlayer : public engine::Component
+{
+public:
+    struct LevelResult
+    {
+        int levelNumber = 0; // as shown to the player
+        std::string sceneName;
+        bool won = false;
+        int throws = 0;
+        float gameSeconds = 0;
+        std::string Line() const;
+    };
+
+    // A level not decided within this much game time counts as lost.
+    static constexpr float LEVEL_TIME_LIMIT = 60.0f;
+    // Finger speed across the screen, in pixels per frame (about 0.75 screen heights a second at 60 fps).
+    static constexpr float FINGER_PIXELS_PER_FRAME = 24.0f;
+
+    void Play(int levels, std::function<void(const LevelResult&)> onLevel = nullptr);
+
+    bool Finished() const { return m_finished; }
+    bool AllWon() const;
+    const std::vector<LevelResult>& Results() const { return m_results; }
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine PlayLevels(int levels);
+    engine::Routine PlayOneLevel(LevelResult& result);
+    engine::Routine Throw(const LevelSolution& solution, int index);
+    engine::Routine PressContinue();
+    engine::Vector2 ToScreen(const engine::Vector3& world) const;
+    LevelSolution* FindSolution() const;
+
+    std::shared_ptr<engine::ScriptedPointer> m_pointer;
+    std::function<void(const LevelResult&)> m_onLevel;
+    std::vector<LevelResult> m_results;
+    bool m_finished = false;
+    bool m_levelWon = false;
+    bool m_levelLost = false;
+    int m_dartsFinished = 0;
+    GameplayEvents::Token m_completeToken = 0;
+    GameplayEvents::Token m_overToken = 0;
+    GameplayEvents::Token m_finishedToken = 0;
+};

@@ -1,8 +1,10 @@
 // Registers every component type of the framework and the game with the content loader.
+#include "audio/RegisterAudioComponents.h"
 #include "core/RegisterCoreComponents.h"
 #include "engine/content/EngineComponents.h"
 #include "game/flow/RegisterGameFlow.h"
 #include "game/throw/GamePlayComponents.h"
+#include "haptics/RegisterHapticsComponents.h"
 
 namespace dartline
 {
@@ -10,6 +12,8 @@ void RegisterAllComponents()
 {
     engine::RegisterEngineComponents();
     VLCore::RegisterCoreComponents();
+    VLAudio::RegisterAudioComponents();
+    VLHaptics::RegisterHapticsComponents();
     RegisterGameFlowComponents();
     RegisterGamePlayComponents();
 }

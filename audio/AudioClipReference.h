@@ -1,14 +1,14 @@
 #pragma once
-#include <string>
+#include "engine/audio/AudioClip.h"
 
 namespace VLAudio
 {
-// A sound: a clip (by its content path; empty when missing) with its own volume factor.
+// A sound: a clip (may be missing, then nothing plays) with its own volume factor.
 struct AudioClipReference
 {
-    std::string audioClip;
+    engine::AudioClipPtr audioClip;
     float volume = 1.0f;
 
-    bool HasClip() const { return !audioClip.empty(); }
+    bool HasClip() const { return audioClip != nullptr; }
 };
 } // namespace VLAudio

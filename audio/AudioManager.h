@@ -2,22 +2,40 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "audio/AudioClipReference.h"
 #include "audio/AudioSoundList.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Ref.h"
+
+namespace engine
+{
+class AudioSource;
+}
 
 namespace VLAudio
 {
-// Music and sound effects on numbered channels, with the two persisted switches selecting the
-// mixer state. The engine has no mixer in this build yet, so there are no channels: every play
-// falls back to playback at the world origin, which is counted (and silent).
+class AudioChannel;
+
+// Music and sound effects on numbered channels: channel i is an audio source routed to the
+// mixer's i-th group. The two persisted switches select the mixer state.
 class AudioManager
 {
 public:
+    // No channel: the clip plays once at the world origin.
     static constexpr int CHANNEL_ONESHOT = -1;
     static constexpr int CHANNEL_MASTER = 0;
     static constexpr int CHANNEL_MUSIC = 1;
     static constexpr int CHANNEL_SFX = 2;
+    static constexpr int CHANNEL_GENERAL = 2;
+    static constexpr int CHANNEL_ENEMY_BANK_1 = 3;
+    static constexpr int CHANNEL_ENEMY_BANK_10 = 12;
+    static constexpr int CHANNEL_BARREL = 13;
+    static constexpr int CHANNEL_ARROW = 14;
+    // Groups the game's mixer must hold, in the order above.
+    static constexpr int REQUIRED_CHANNELS = 15;
 
     using Callback = std::function<void()>;
 
@@ -26,15 +44,18 @@ public:
     {
     public:
         virtual ~IDelegate() = default;
-        virtual std::string GetAudioMixer() const = 0;
-        virtual std::string GetAllSnapshot() const = 0;
-        virtual std::string GetNoneSnapshot() const = 0;
-        virtual std::string GetMusicSnapshot() const = 0;
-        virtual std::string GetSFXSnapshot() const = 0;
-        virtual const AudioSoundList* GetAudioSoundList() const = 0;
+        virtual engine::AudioMixerPtr GetAudioMixer() = 0;
+        // Music and effects audible.
+        virtual engine::AudioMixerSnapshotPtr GetAllSnapshot() = 0;
+        // Silence.
+        virtual engine::AudioMixerSnapshotPtr GetNoneSnapshot() = 0;
+        virtual engine::AudioMixerSnapshotPtr GetMusicSnapshot() = 0;
+        virtual engine::AudioMixerSnapshotPtr GetSFXSnapshot() = 0;
+        virtual const AudioSoundList* GetAudioSoundList() = 0;
     };
 
-    // Keeps the delegate; with one, reads the switches (default on) and applies the mixer state.
+    // Keeps the delegate; with one, builds a channel per mixer group, reads the switches
+    // (default on) and applies the mixer state. Without one there are no channels.
     void Initialise(IDelegate* del);
 
     bool MusicEnabled() const { return m_musicEnabled; }
@@ -44,27 +65,46 @@ public:
     void SetSFXEnabled(bool enabled);
     const AudioSoundList* GetAudioSoundList() const { return m_delegate ? m_delegate->GetAudioSoundList() : nullptr; }
 
+    // A channel outside the list plays the clip once at the world origin and ignores the rest.
     void Play(const AudioClipReference& clipRef, int channel, uint64_t delay, bool force, bool looping,
               Callback callback, float pitch);
     void PlayOneShot(const AudioClipReference& clip, int channel, float volume, float pitch);
-    void PlayClipAtPoint(const AudioClipReference& clip);
+    // The game's sounds are not placed in space: the clip always plays at the world origin.
+    void PlayClipAtPoint(const AudioClipReference& clip, const engine::Vector3& position = engine::Vector3(0));
+    // A channel outside the list does nothing.
     void Stop(int channel);
+    void SetLooping(int channel, bool looping);
+    // Null (with a log line) for a channel outside the list.
+    AudioChannel* GetChannel(int channel) const;
+    engine::AudioSource* GetAudioSourceForChannel(int channel) const;
+    // Fades the channel's source to volume over time seconds of game time (at once for 0 or less).
     void SetChannelVolumeInTime(int channel, float volume, float time);
+    void PauseChannel(int channel, float time);
+    void UnpauseChannel(int channel, float time);
+
+    // Hooks for an advertising service: silence while an ad shows, then the switches' state again.
+    void MuteForAds();
+    void HandleAdStartedShow() { MuteForAds(); }
+    void HandleAdShown(const std::string& placement) { UpdateChannels(); }
+    void HandleAdFailedShow() { UpdateChannels(); }
+
     void SaveAudioSettings();
 
-    int ChannelCount() const { return 0; }
-    // The mixer state the switches selected ("" before Initialise or without a delegate).
-    const std::string& CurrentSnapshot() const { return m_currentSnapshot; }
-    // Clips sent to playback at the world origin so far.
-    int PlayedAtOrigin() const { return m_playedAtOrigin; }
+    int ChannelCount() const { return int(m_channels.size()); }
+    // Name of the mixer state last applied ("" before any).
+    std::string CurrentSnapshot() const;
 
 private:
+    void PopulateChannels();
     void UpdateChannels();
+    void ApplySnapshot(const engine::AudioMixerSnapshotPtr& snapshot, const char* role);
+    bool ValidChannel(int channel) const { return channel >= 0 && channel < ChannelCount(); }
+    static engine::Routine FadeVolume(engine::Ref<engine::AudioSource> source, float volume, float time);
 
     IDelegate* m_delegate = nullptr;
+    std::vector<engine::Ref<AudioChannel>> m_channels;
     bool m_sfxEnabled = true;
     bool m_musicEnabled = true;
-    std::string m_currentSnapshot;
-    int m_playedAtOrigin = 0;
+    engine::AudioMixerSnapshotPtr m_currentSnapshot;
 };
 } // namespace VLAudio

@@ -3,9 +3,15 @@
 #include <random>
 
 #include "core/Ostrel.h"
+#include "core/OstrelCoreAccess.h"
+#include "core/OstrelHapticsAccess.h"
 #include "core/save/BucketHaptic.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/input/Input.h"
 #include "engine/loop/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiFocus.h"
 #include "haptics/HapticsAndroid.h"
 
 namespace VLHaptics
@@ -50,6 +56,17 @@ engine::Routine HapticsManager::Burst(int amount, float timeBetween, HapticType 
         if (useRealTime) co_await engine::WaitRealSeconds{wait};
         else co_await engine::WaitSeconds{wait};
     }
+}
+
+void HapticsManager::OnUpdate()
+{
+    // The pointer first: the switch is read from the store, which is not worth doing every frame.
+    if (!engine::Input::GetMouseButtonDown(0) || !Enabled()) return;
+    engine::SceneObject* selected = engine::UiFocus::Get().SelectedObject();
+    if (!selected || !selected->GetComponent<engine::Selectable>()) return;
+    if (selected->CompareTag(DONT_TRIGGER_HAPTIC_TAG)) return;
+    // Through the hub, so the supported and enabled checks apply as for any other request.
+    if (auto* haptics = VLCore::Ostrel::Instance().Haptics()) haptics->Trigger(HapticType::SELECTION);
 }
 
 void HapticsManager::RegisterType()

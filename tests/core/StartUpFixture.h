@@ -98,6 +98,7 @@ protected:
         auto& ui = object.AddComponent<VLCore::UI::CoreUIInterface>();
         ui.m_canvas.Reset(m_canvas);
         auto& audio = object.AddComponent<VLAudio::AudioInterface>();
+        audio.m_audioMixer = "Audio/MainMixer";
         audio.m_allSnapshot = "All";
         audio.m_noneSnapshot = "None";
         audio.m_musicSnapshot = "Music";

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace VLAudio
+{
+// Registers the audio service's component types with the content loader.
+void RegisterAudioComponents();
+} // namespace VLAudio

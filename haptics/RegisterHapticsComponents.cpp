@@ -1,0 +1,8 @@
+#include "haptics/RegisterHapticsComponents.h"
+
+#include "haptics/HapticsManager.h"
+
+namespace VLHaptics
+{
+void RegisterHapticsComponents() { HapticsManager::RegisterType(); }
+} // namespace VLHaptics

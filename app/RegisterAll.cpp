@@ -1,4 +1,5 @@
-// Registers every component type of the framework and the game with the content loader.
+#include "app/RegisterAll.h"
+
 #include "audio/RegisterAudioComponents.h"
 #include "core/RegisterCoreComponents.h"
 #include "engine/content/EngineComponents.h"

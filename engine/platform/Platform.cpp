@@ -38,6 +38,7 @@ std::unique_ptr<Platform> Platform::Open(App& app, const Options& options, std::
 {
     std::unique_ptr<Platform> p(new Platform(app));
     p->m_options = options;
+    if (!options.screenshot.empty()) p->m_options.captureFrames = true;
     p->m_window = Window::Open(options.window, error);
     if (!p->m_window) return nullptr;
 
@@ -106,7 +107,9 @@ Platform::~Platform()
 void Platform::SyncScreenSize()
 {
     Rect screen = m_window->ScreenRect();
-    m_renderer->SetFrameSize(int(screen.width), int(screen.height));
+    int w = 0, h = 0;
+    m_window->DrawableSize(w, h);
+    m_renderer->SetTarget(w, h, screen);
     Screen::SetSize(int(screen.width), int(screen.height));
 }
 
@@ -163,9 +166,7 @@ void Platform::PollEvents()
 
 void Platform::Present()
 {
-    int w = 0, h = 0;
-    m_window->DrawableSize(w, h);
-    m_renderer->Present(w, h, m_window->ScreenRect());
+    if (m_options.captureFrames) m_renderer->Capture();
     m_window->Swap();
     double now = Seconds();
     if (m_renderer->FramesDrawn() == 1)

@@ -34,6 +34,8 @@ public:
         std::filesystem::path font;
         // Sleep between frames to keep to the App's target frame rate.
         bool paceFrames = true;
+        // Keep a copy of every frame shown (always on with a screenshot to write).
+        bool captureFrames = false;
     };
 
     // Opens the window and installs the back ends into the App's renderer, input, screen and
@@ -52,6 +54,7 @@ public:
     void PollEvents();
     bool HandleEvent(const SDL_Event& event);
     void Present();
+    // Writes the last frame shown; needs captureFrames (or a screenshot path) to have a frame.
     bool WriteScreenshot(const std::filesystem::path& path);
 
     Window& GetWindow() { return *m_window; }

@@ -41,7 +41,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the scene draws into its own frame with depth
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         w->m_context = SDL_GL_CreateContext(w->m_window);
         if (w->m_context)
         {

@@ -45,6 +45,7 @@ protected:
         engine::Platform::Options options;
         options.audio = false;
         options.paceFrames = false;
+        options.captureFrames = true;
         options.font = std::string(DARTLINE_SOURCE_DIR) + "/content/fonts/DejaVuSans-Bold.ttf";
         std::string error;
         m_platform = engine::Platform::Open(App(), options, error);
@@ -55,15 +56,11 @@ protected:
     Pixel At(int x, int y)
     {
         auto& gl = m_platform->Backend();
-        if (m_pixelsFrame != gl.FramesDrawn())
-        {
-            m_pixels = gl.ReadPixels();
-            m_pixelsFrame = gl.FramesDrawn();
-        }
+        const std::vector<uint8_t>& pixels = gl.ReadPixels();
         x = std::clamp(x, 0, gl.FrameWidth() - 1);
         y = std::clamp(y, 0, gl.FrameHeight() - 1);
         size_t i = (size_t(y) * size_t(gl.FrameWidth()) + size_t(x)) * 4;
-        return {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2]};
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
     }
     static Pixel Expect(const engine::Color& c)
     {
@@ -75,7 +72,5 @@ protected:
     }
 
     std::unique_ptr<engine::Platform> m_platform;
-    std::vector<uint8_t> m_pixels;
-    int64_t m_pixelsFrame = -1;
 };
 } // namespace render_test

@@ -295,12 +295,16 @@ bool GlRenderBackend::Init(bool gles, std::string& error)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    AllocateFrame();
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depthBits);
+    if (depthBits < 16)
     {
-        error = "the off-screen frame cannot be made";
+        error = "the window has no depth buffer";
         return false;
     }
+    m_captured.assign(size_t(m_width) * size_t(m_height) * 4, 0);
     return true;
 }
 
@@ -320,42 +324,18 @@ GlRenderBackend::~GlRenderBackend()
     glDeleteProgram(m_meshProgram);
     glDeleteProgram(m_worldProgram);
     glDeleteProgram(m_uiProgram);
-    ReleaseFrame();
 }
 
-void GlRenderBackend::AllocateFrame()
+void GlRenderBackend::SetTarget(int drawableWidth, int drawableHeight, const Rect& screen)
 {
-    ReleaseFrame();
-    glGenFramebuffers(1, &m_frameBuffer);
-    glGenRenderbuffers(1, &m_colorBuffer);
-    glGenRenderbuffers(1, &m_depthBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, m_width, m_height);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, m_width, m_height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void GlRenderBackend::ReleaseFrame()
-{
-    if (m_frameBuffer) glDeleteFramebuffers(1, &m_frameBuffer);
-    if (m_colorBuffer) glDeleteRenderbuffers(1, &m_colorBuffer);
-    if (m_depthBuffer) glDeleteRenderbuffers(1, &m_depthBuffer);
-    m_frameBuffer = m_colorBuffer = m_depthBuffer = 0;
-}
-
-void GlRenderBackend::SetFrameSize(int width, int height)
-{
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    if (width == m_width && height == m_height && m_frameBuffer) return;
+    m_drawableWidth = std::max(drawableWidth, 1);
+    m_drawableHeight = std::max(drawableHeight, 1);
+    m_x = int(std::lround(screen.x));
+    m_y = int(std::lround(screen.y));
+    int width = std::max(int(std::lround(screen.width)), 1), height = std::max(int(std::lround(screen.height)), 1);
+    if (width != m_width || height != m_height) m_captured.assign(size_t(width) * size_t(height) * 4, 0);
     m_width = width;
     m_height = height;
-    AllocateFrame();
 }
 
 bool GlRenderBackend::LoadFont(const std::filesystem::path& path) { return m_font.Load(path); }
@@ -514,23 +494,30 @@ void GlRenderBackend::DrawText(const TextBlock& text)
 
 void GlRenderBackend::EndFrame()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
-    glViewport(0, 0, m_width, m_height);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, m_drawableWidth, m_drawableHeight);
+    if (m_width != m_drawableWidth || m_height != m_drawableHeight)
+    {
+        // The bars beside or above the game's screen.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(m_x, m_y, m_width, m_height);
+    glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // The camera's part of the screen.
     const Rect& vp = m_view.viewport;
-    int vx = int(std::lround(vp.x * float(m_width))), vy = int(std::lround(vp.y * float(m_height)));
+    int vx = m_x + int(std::lround(vp.x * float(m_width))), vy = m_y + int(std::lround(vp.y * float(m_height)));
     int vw = int(std::lround(vp.width * float(m_width))), vh = int(std::lround(vp.height * float(m_height)));
-    glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
     glViewport(vx, vy, vw, vh);
     const Color& cc = m_view.clearColor;
     glClearColor(cc.r, cc.g, cc.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
 
     Matrix4 viewProj = m_view.projection * m_view.view;
     glEnable(GL_DEPTH_TEST);
@@ -577,8 +564,8 @@ void GlRenderBackend::EndFrame()
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     // The interface covers the whole screen, over everything.
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, m_width, m_height);
+    glScissor(m_x, m_y, m_width, m_height);
+    glViewport(m_x, m_y, m_width, m_height);
     glDisable(GL_DEPTH_TEST);
     if (!m_ui.empty())
     {
@@ -599,36 +586,21 @@ void GlRenderBackend::EndFrame()
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     ++m_framesDrawn;
 }
 
-void GlRenderBackend::Present(int drawableWidth, int drawableHeight, const Rect& target)
+void GlRenderBackend::Capture()
 {
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, drawableWidth, drawableHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    int x0 = int(std::lround(target.x)), y0 = int(std::lround(target.y));
-    int x1 = int(std::lround(target.xMax())), y1 = int(std::lround(target.yMax()));
-    GLenum filter = (x1 - x0 == m_width && y1 - y0 == m_height) ? GL_NEAREST : GL_LINEAR;
-    glBlitFramebuffer(0, 0, m_width, m_height, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, filter);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
-}
-
-std::vector<uint8_t> GlRenderBackend::ReadPixels() const
-{
-    std::vector<uint8_t> pixels(size_t(m_width) * size_t(m_height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
+    m_captured.resize(size_t(m_width) * size_t(m_height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
+    glReadPixels(m_x, m_y, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_captured.data());
 }
 
 bool GlRenderBackend::WriteScreenshot(const std::filesystem::path& path, std::string& error) const
 {
-    return PngWriter::Write(path, m_width, m_height, ReadPixels(), true, error);
+    return PngWriter::Write(path, m_width, m_height, m_captured, true, error);
 }
 } // namespace engine

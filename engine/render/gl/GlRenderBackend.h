@@ -11,9 +11,11 @@
 
 namespace engine
 {
-// The OpenGL back end: draws each frame into an off-screen frame of the game's screen size,
-// which Present then copies into the window (letterboxed) and ReadPixels reads back for
-// screenshots. The look: flat-shaded low-poly meshes under one directional light and an
+// The OpenGL back end: draws each frame straight into the window's frame buffer, inside the
+// rectangle of the game's screen (the letterbox), with black bars around it. Drawing in place
+// rather than into a frame of its own and copying costs the software rasteriser nothing extra
+// per frame and spares it a copy shader to build before the first frame. Capture keeps a copy
+// of the frame just drawn, for screenshots and tests. The look: flat-shaded low-poly meshes under one directional light and an
 // ambient term, soft round shadows, anti-aliased strips for paths and trails, round particles,
 // then the interface on top. Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context; the
 // shader bodies are shared and only their version line differs.
@@ -32,8 +34,9 @@ public:
     static std::unique_ptr<GlRenderBackend> Create(bool gles, std::string& error);
     ~GlRenderBackend() override;
 
-    // The frame's size in pixels: the game's screen. Reallocates the frame when it changes.
-    void SetFrameSize(int width, int height);
+    // Where frames go: a drawable of this size, and in it the game's screen (pixels from the
+    // bottom left), whose size is the frame's.
+    void SetTarget(int drawableWidth, int drawableHeight, const Rect& screen);
     int FrameWidth() const { return m_width; }
     int FrameHeight() const { return m_height; }
     // The interface font; without one, texts are not drawn (and that is logged once).
@@ -48,19 +51,16 @@ public:
     void DrawText(const TextBlock& text) override;
     void EndFrame() override;
 
-    // Copies the last frame into the default frame buffer of a drawable of this size, into the
-    // target rectangle (pixels, origin bottom-left), with black bars around it.
-    void Present(int drawableWidth, int drawableHeight, const Rect& target);
-    // The last frame, RGBA, bottom row first.
-    std::vector<uint8_t> ReadPixels() const;
+    // Copies the frame just drawn (before the buffers are swapped) for ReadPixels.
+    void Capture();
+    // The last captured frame, RGBA, bottom row first (black before the first capture).
+    const std::vector<uint8_t>& ReadPixels() const { return m_captured; }
     bool WriteScreenshot(const std::filesystem::path& path, std::string& error) const;
     int64_t FramesDrawn() const { return m_framesDrawn; }
 
 private:
     GlRenderBackend() = default;
     bool Init(bool gles, std::string& error);
-    void AllocateFrame();
-    void ReleaseFrame();
     void AddWorldVertex(const Vector3& p, float u, float v, const Color& c, float inner);
     void AddWorldQuad(std::vector<float>& into, const Vector3 corners[4], const Color& c, float inner);
     void AddUiVertex(float x, float y, float u, float v, const Color& c, float mode, float hw, float hh, float radius);
@@ -77,8 +77,9 @@ private:
     int m_meshViewProj = -1, m_meshLight = -1, m_meshAmbient = -1, m_meshDiffuse = -1;
     int m_worldViewProj = -1, m_uiScreen = -1, m_uiAtlas = -1;
     unsigned m_worldVao = 0, m_worldBuffer = 0, m_uiVao = 0, m_uiBuffer = 0, m_atlasTexture = 0;
-    unsigned m_frameBuffer = 0, m_colorBuffer = 0, m_depthBuffer = 0;
-    int m_width = 540, m_height = 960;
+    int m_drawableWidth = 540, m_drawableHeight = 960;
+    int m_x = 0, m_y = 0, m_width = 540, m_height = 960; // the game's screen in the drawable
+    std::vector<uint8_t> m_captured;
 
     RenderView m_view;
     std::vector<float> m_shadows, m_lines, m_particles; // world vertices: position, uv, colour, inner

@@ -1,0 +1,164 @@
+#include <btBulletCollisionCommon.h> // a collider made here owns its shape
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/TestApp.h"
+
+using namespace engine;
+
+namespace
+{
+bool OnPath(const std::string& program)
+{
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A private X server for the test's window, so real pointer events go to it alone.
+class XServer
+{
+public:
+    bool Start()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x1100x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buffer[32] = {};
+        ssize_t n = m_pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
+        close(fds[0]);
+        if (n <= 0) return false;
+        m_display = ":" + std::to_string(std::atoi(buffer));
+        return true;
+    }
+    ~XServer()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+// What the pointer did, frame by frame, as the game sees it.
+class PointerLog : public Component
+{
+public:
+    std::vector<std::string> m_events;
+    std::vector<Vector2> m_heldAt;
+    void OnUpdate() override
+    {
+        if (Input::GetMouseButtonDown(0)) m_events.push_back("down");
+        if (Input::GetMouseButton(0)) m_heldAt.push_back(Input::MousePosition());
+        if (Input::GetMouseButtonUp(0)) m_events.push_back("up");
+    }
+    void OnPress() override { m_events.push_back("press"); }
+};
+
+class XvfbPointerTest : public testing_support::AppTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+        AppTest::SetUp();
+        ASSERT_TRUE(m_x.Start());
+        m_previousDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        m_previousDriver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+        setenv("DISPLAY", m_x.Display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        Platform::Options options;
+        options.audio = false;
+        options.font = std::string(DARTLINE_SOURCE_DIR) + "/content/fonts/DejaVuSans-Bold.ttf";
+        std::string error;
+        m_platform = Platform::Open(App(), options, error);
+        ASSERT_TRUE(m_platform) << error;
+        ASSERT_NE(m_platform->GetWindow().NativeX11Window(), 0u);
+        RunFrames(10); // the window is mapped and shown
+    }
+    void TearDown() override
+    {
+        m_platform.reset();
+        if (!m_previousDisplay.empty()) setenv("DISPLAY", m_previousDisplay.c_str(), 1);
+        else unsetenv("DISPLAY");
+        if (!m_previousDriver.empty()) setenv("SDL_VIDEODRIVER", m_previousDriver.c_str(), 1);
+        else unsetenv("SDL_VIDEODRIVER");
+        if (m_app) AppTest::TearDown();
+    }
+    // Runs xdotool against the window; positions are pixels of the game's screen from its
+    // bottom left, as the game reads them.
+    void Xdotool(const std::string& command)
+    {
+        std::string line = "xdotool " + command;
+        ASSERT_EQ(std::system(line.c_str()), 0) << line;
+    }
+    std::string MoveTo(const Vector2& screen)
+    {
+        unsigned long window = m_platform->GetWindow().NativeX11Window();
+        int h = 0;
+        SDL_GetWindowSize(m_platform->GetWindow().Handle(), nullptr, &h);
+        return "mousemove --window " + std::to_string(window) + " " + std::to_string(int(screen.x)) + " " +
+               std::to_string(h - int(screen.y)) + " ";
+    }
+
+    XServer m_x;
+    std::string m_previousDisplay, m_previousDriver;
+    std::unique_ptr<Platform> m_platform;
+};
+} // namespace
+
+TEST_F(XvfbPointerTest, RealPressDragAndReleaseReachTheGame)
+{
+    auto& cam = SceneObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    auto& camera = cam.AddComponent<Camera>();
+    cam.GetTransform().SetPosition(Vector3(0, 10, -10));
+    cam.GetTransform().LookAt(Vector3(0));
+    auto& target = SceneObject::Create("thrower");
+    target.AddComponent<BoxCollider>();
+    auto& log = target.AddComponent<PointerLog>();
+    RunFrames(2);
+
+    Vector3 start = camera.WorldToScreenPoint(Vector3(0, 0.5f, 0));
+    Xdotool(MoveTo(start) + "mousedown 1");
+    RunFrames(5);
+    const Vector2 path[] = {{start.x + 60, start.y + 80}, {start.x + 120, start.y + 200}, {start.x + 40, start.y + 300}};
+    for (const Vector2& p : path)
+    {
+        Xdotool(MoveTo(p));
+        RunFrames(4);
+    }
+    Xdotool("mouseup 1");
+    RunFrames(5);
+
+    EXPECT_EQ(log.m_events, (std::vector<std::string>{"press", "down", "up"}));
+    ASSERT_FALSE(log.m_heldAt.empty());
+    EXPECT_NEAR(log.m_heldAt.front().x, start.x, 1.5f);
+    EXPECT_NEAR(log.m_heldAt.front().y, start.y, 1.5f);
+    EXPECT_NEAR(log.m_heldAt.back().x, path[2].x, 1.5f);
+    EXPECT_NEAR(log.m_heldAt.back().y, path[2].y, 1.5f);
+}

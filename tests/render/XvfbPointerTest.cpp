@@ -8,11 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/RegisterAll.h"
 #include "engine/camera/Camera.h"
+#include "engine/content/Project.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneObject.h"
+#include "game/flow/GameplayEvents.h"
+#include "game/throw/Dart.h"
+#include "game/throw/LevelSolution.h"
 #include "tests/support/TestApp.h"
 
 using namespace engine;
@@ -161,4 +166,53 @@ TEST_F(XvfbPointerTest, RealPressDragAndReleaseReachTheGame)
     EXPECT_NEAR(log.m_heldAt.front().y, start.y, 1.5f);
     EXPECT_NEAR(log.m_heldAt.back().x, path[2].x, 1.5f);
     EXPECT_NEAR(log.m_heldAt.back().y, path[2].y, 1.5f);
+}
+
+TEST_F(XvfbPointerTest, FirstLevelIsWonWithTheRealPointer)
+{
+    dartline::RegisterAllComponents();
+    Project::Instance().Load();
+    ASSERT_NE(App().LoadSceneNow("Main"), nullptr);
+    bool won = false;
+    auto token = GameplayEvents::SubscribeLevelComplete([&won] { won = true; });
+    LevelSolution* solution = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        for (LevelSolution* s : App().FindObjectsOfType<LevelSolution>())
+            if (!s->Owner().IsBeingDestroyed()) solution = s;
+        return solution && Camera::Main();
+    }));
+    RunFrames(30); // the game screen is up
+    engine::Ref<LevelSolution> ref(solution);
+    auto screen = [](const Vector3& world) {
+        Vector3 p = Camera::Main()->WorldToScreenPoint(world);
+        return Vector2(p.x, p.y);
+    };
+    for (int k = 0; ref && k < ref->ThrowCount() && !won; ++k)
+    {
+        // A finger's pace: at most 24 pixels a frame between the solution's points.
+        Vector2 at = screen(ref->WorldPress(k));
+        Xdotool(MoveTo(at) + "mousedown 1");
+        RunFrames(2);
+        for (const Vector3& point : ref->WorldPath(k))
+        {
+            Vector2 next = screen(point);
+            int steps = std::max(1, int(std::ceil(glm::length(next - at) / 24.0f)));
+            for (int i = 1; i <= steps; ++i)
+            {
+                Xdotool(MoveTo(at + (next - at) * (float(i) / float(steps))));
+                RunFrames(1);
+            }
+            at = next;
+        }
+        RunFrames(2);
+        Xdotool("mouseup 1");
+        RunFrames(5);
+        EXPECT_TRUE(RunUntil([&] {
+            bool flying = false;
+            for (Dart* d : App().FindObjectsOfType<Dart>()) flying = flying || d->IsFlying();
+            return won || !flying;
+        }, 1200));
+    }
+    EXPECT_TRUE(RunUntil([&] { return won; }, 600)) << "the level was not won";
+    GameplayEvents::UnsubscribeLevelComplete(token);
 }

@@ -90,6 +90,8 @@ std::unique_ptr<Platform> Platform::Open(App& app, const Options& options, std::
 
 Platform::~Platform()
 {
+    // A run driven by someone else (the bot) still leaves its last frame behind.
+    if (!m_options.screenshot.empty() && !m_screenshotWritten) WriteScreenshot(m_options.screenshot);
     for (int token : m_phaseTokens) m_app.RemovePhaseHandler(token);
     if (App::HasCurrent() && &App::Current() == &m_app)
     {
@@ -186,6 +188,7 @@ void Platform::Present()
 bool Platform::WriteScreenshot(const std::filesystem::path& path)
 {
     std::string error;
+    if (path == m_options.screenshot) m_screenshotWritten = true;
     if (m_renderer->WriteScreenshot(path, error)) return true;
     Log::Error("Screenshot: " + error);
     return false;

@@ -48,6 +48,7 @@ public:
 
     // Runs frames until the App is asked to quit or maxFrames (when >= 0) have run, then reports
     // pause and quit and writes the screenshot. False when the screenshot could not be written.
+    // (A run stepped by someone else gets its screenshot when the platform closes.)
     bool Run(int64_t maxFrames = -1);
 
     // One frame's platform work, for callers that step the App themselves.
@@ -78,6 +79,7 @@ private:
     bool m_minimised = false;
     bool m_focused = true;
     bool m_reportedPause = false;
+    bool m_screenshotWritten = false;
     double m_lastPresent = 0;
 };
 } // namespace engine

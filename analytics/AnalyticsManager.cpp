@@ -7,12 +7,8 @@
 
 namespace VLAnalytics
 {
-AnalyticsManager::AnalyticsManager() { s_current = this; }
-
-AnalyticsManager::~AnalyticsManager()
-{
-    if (s_current == this) s_current = nullptr;
-}
+AnalyticsManager::AnalyticsManager() = default;
+AnalyticsManager::~AnalyticsManager() = default;
 
 void AnalyticsManager::Initialize(const std::optional<std::string>& userId)
 {

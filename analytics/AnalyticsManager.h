@@ -24,9 +24,6 @@ public:
     AnalyticsManager(const AnalyticsManager&) = delete;
     AnalyticsManager& operator=(const AnalyticsManager&) = delete;
 
-    // The live manager (the one start-up made), or null.
-    static AnalyticsManager* Current() { return s_current; }
-
     // Registers the cloud event-stream provider. The user id is not used.
     void Initialize(const std::optional<std::string>& userId);
     void RegisterProvider(std::unique_ptr<BaseProvider> provider);
@@ -68,8 +65,6 @@ private:
     std::vector<ClassEntry> m_openSchemas; // one open record per class, in opening order
     std::map<int, std::shared_ptr<OpenSchema>> m_openKeySchemas;
     int32_t m_openSchemaKeyIndex = 0;
-
-    static inline AnalyticsManager* s_current = nullptr;
 };
 
 template <typename T> std::shared_ptr<T> AnalyticsManager::GetOpenEvent() const

@@ -1,7 +1,7 @@
 #include "analytics/RewardAdOfferedTrigger.h"
 
-#include "analytics/AnalyticsManager.h"
 #include "analytics/RewardAdOfferedSchema.h"
+#include "core/Ostrel.h"
 #include "engine/content/ComponentRegistry.h"
 
 namespace VLAnalytics
@@ -27,9 +27,10 @@ void RewardAdOfferedTrigger::OnEnable()
 
 void RewardAdOfferedTrigger::IncrementCounter()
 {
-    AnalyticsManager* manager = AnalyticsManager::Current();
-    if (!manager) return;
-    auto record = manager->GetOpenOrJoinEvent<RewardAdOfferedSchema>();
-    record->SetOfferedCount(record->OfferedCount() + 1);
+    // Before start-up filled the hub (or after it went) there is nowhere to count the offer.
+    VLCore::Ostrel::AnalyticsAccess* analytics = VLCore::Ostrel::Instance().Analytics();
+    if (!analytics) return;
+    auto record = analytics->GetOpenOrJoinEvent<RewardAdOfferedSchema>();
+    if (record) record->SetOfferedCount(record->OfferedCount() + 1);
 }
 } // namespace VLAnalytics

@@ -1,5 +1,6 @@
 #include "app/RegisterAll.h"
 
+#include "analytics/RegisterAnalyticsComponents.h"
 #include "audio/RegisterAudioComponents.h"
 #include "core/RegisterCoreComponents.h"
 #include "engine/content/EngineComponents.h"
@@ -13,6 +14,7 @@ void RegisterAllComponents()
 {
     engine::RegisterEngineComponents();
     VLCore::RegisterCoreComponents();
+    VLAnalytics::RegisterAnalyticsComponents();
     VLAudio::RegisterAudioComponents();
     VLHaptics::RegisterHapticsComponents();
     RegisterGameFlowComponents();

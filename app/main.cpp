@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "analytics/providers/AnalyticsSettings.h"
 #include "engine/content/Project.h"
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
 #include "engine/device/Random.h"
 #include "engine/loop/App.h"
 #include "engine/loop/Time.h"
+#include "engine/net/NetPump.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Preferences.h"
 #include "game/bot/AutoPlay.h"
@@ -155,6 +157,18 @@ int main(int argc, char** argv)
     }
     engine::Application::SetHeadless(options->headless);
     if (!options->dataDir.empty()) engine::Application::SetPersistentDataPath(options->dataDir);
+    if (!options->settings.empty())
+    {
+        try
+        {
+            VLAnalytics::AnalyticsSettings::SetCurrent(VLAnalytics::AnalyticsSettings::Load(options->settings));
+        }
+        catch (const std::exception& e)
+        {
+            std::fprintf(stderr, "dartline: --settings: %s\n", e.what());
+            return 2;
+        }
+    }
     // Headless runs are repeatable unless asked otherwise; a player's window gets a fresh seed.
     const int defaultSeed = options->headless ? 1 : int(engine::Clock::UtcNowMilliseconds() & 0x7FFFFFFF);
     engine::Random::InitState(options->seed.value_or(defaultSeed));
@@ -167,6 +181,8 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnStopSignal);
 
     engine::App app;
+    // Answers of the analytics services reach the game at the start of each frame.
+    app.Service<engine::net::NetPump>();
     // Declared after the App so that it goes first: the window's GL objects need their context.
     std::unique_ptr<engine::Platform> platform;
     if (options->headless)
@@ -193,8 +209,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "dartline: the first scene could not be loaded\n");
         return 1;
     }
-    if (options->autoplay) return RunAutoPlay(app, *options->autoplay);
-    if (platform) return platform->Run(options->frames) ? 0 : 1;
-    app.Run(options->frames);
-    return 0;
+    if (options->autoplay)
+    {
+        int result = RunAutoPlay(app, *options->autoplay);
+        engine::net::NetPump::FinishPendingRequests();
+        return result;
+    }
+    bool ran = platform ? platform->Run(options->frames) : (app.Run(options->frames), true);
+    // The flush at quit went out as requests of its own: let them reach the services.
+    engine::net::NetPump::FinishPendingRequests();
+    return ran ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "core/save/JsonSerializer.h"
 #include "core/save/SaveDataManager.h"
 #include "engine/device/Log.h"
+#include "engine/loop/App.h"
 
 #include <string>
 
@@ -64,6 +65,9 @@ void AnalyticProviderLocalStorage::SaveEvents(const std::vector<VLCore::SaveTabl
         ++m_numPages;
     }
     store->SetInt(Bucket::KEY_ITEM_COUNT, "", m_numPages);
+    // Start-up writes the store to disk before the quit-time flush, and a failed quit-time post
+    // comes back later still: pages parked while quitting are written at once or never.
+    if (engine::App::HasCurrent() && engine::App::Current().IsQuitting()) store->Save();
 }
 
 void AnalyticProviderLocalStorage::HandleGameSettingsUpdated()

@@ -9,6 +9,7 @@
 #include "analytics/RewardAdOfferedSchema.h"
 #include "analytics/RewardAdOfferedTrigger.h"
 #include "analytics/SessionSchema.h"
+#include "core/Ostrel.h"
 #include "engine/loop/Time.h"
 #include "engine/net/Crypto.h"
 #include "engine/net/Encoding.h"
@@ -64,6 +65,7 @@ protected:
     }
     void TearDown() override
     {
+        VLCore::Ostrel::Instance().Clear();
         manager.reset();
         AnalyticsFixture::TearDown();
     }
@@ -236,6 +238,9 @@ TEST_F(ManagerTest, OpeningAClassTwiceKeepsTheFirstRecord)
 
 TEST_F(ManagerTest, ThreeOffersMakeOneRecordSentAtTheFlush)
 {
+    // The trigger finds the manager through the hub, as in the game.
+    VLCore::Ostrel::Instance().Clear();
+    VLCore::Ostrel::Instance().InitialiseAnalyticsOstrel(nullptr, manager.get());
     RewardAdOfferedTrigger trigger;
     for (int i = 0; i < 3; ++i) trigger.IncrementCounter();
     EXPECT_TRUE(received.empty());

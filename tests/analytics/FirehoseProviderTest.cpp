@@ -22,6 +22,7 @@ protected:
     void SetUp() override
     {
         AnalyticsFixture::SetUp();
+        DARTLINE_SKIP_WITHOUT_PEERS(peers);
         peers.Reset();
         http.SetCertificateAuthorityFile(peers.CaFile());
         marker = engine::net::Crypto::RandomUuid();

@@ -25,6 +25,7 @@ Request FormPost(const std::string& url, const std::string& body)
 TEST(HttpClient, CompletionsRunOnlyWhenDispatchedOnTheCallingThread)
 {
     auto& peers = LoopbackPeers::Shared();
+    DARTLINE_SKIP_WITHOUT_PEERS(peers);
     peers.Reset();
     HttpClient client;
     client.SetCertificateAuthorityFile(peers.CaFile());
@@ -57,6 +58,7 @@ TEST(HttpClient, CompletionsRunOnlyWhenDispatchedOnTheCallingThread)
 TEST(HttpClient, TlsPeersAreVerifiedAndFailuresReportedAsErrors)
 {
     auto& peers = LoopbackPeers::Shared();
+    DARTLINE_SKIP_WITHOUT_PEERS(peers);
     HttpClient client; // the system's authorities do not know the loopback test authority
     Response untrusted, refused, notFound;
     client.Send(FormPost(peers.SuspendUrl(), "x=1"), [&](const Response& r) { untrusted = r; });
@@ -82,6 +84,7 @@ TEST(HttpClient, TlsPeersAreVerifiedAndFailuresReportedAsErrors)
 TEST(HttpClient, FollowUpRequestsFromCompletionsAreCarriedThrough)
 {
     auto& peers = LoopbackPeers::Shared();
+    DARTLINE_SKIP_WITHOUT_PEERS(peers);
     peers.Reset();
     HttpClient client;
     client.SetCertificateAuthorityFile(peers.CaFile());

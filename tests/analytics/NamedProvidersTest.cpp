@@ -9,6 +9,7 @@
 #include "engine/device/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/SceneObject.h"
+#include "tests/analytics/PeerSettings.h"
 #include "tests/support/TestApp.h"
 #include "tests/support/peers/LoopbackPeers.h"
 
@@ -26,30 +27,17 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
+        DARTLINE_SKIP_WITHOUT_PEERS(peers);
         peers.Reset();
         UseSettings(true);
     }
     void TearDown() override
     {
         Settle();
-        GameAnalyticsClient::ResetShared();
-        AppEventsClient::ResetShared();
-        AnalyticsSettings::SetCurrent(AnalyticsSettings());
+        analytics_test::ForgetPeerSettings();
         AppTest::TearDown();
     }
-    void UseSettings(bool withSecrets)
-    {
-        if (withSecrets)
-        {
-            setenv(AnalyticsSettings::ENV_GA_SECRET_KEY, LoopbackPeers::GA_SECRET, 1);
-            setenv(AnalyticsSettings::ENV_APP_CLIENT_TOKEN, LoopbackPeers::APP_TOKEN, 1);
-        }
-        AnalyticsSettings::SetCurrent(AnalyticsSettings::FromJson(peers.SettingsJson()));
-        unsetenv(AnalyticsSettings::ENV_GA_SECRET_KEY);
-        unsetenv(AnalyticsSettings::ENV_APP_CLIENT_TOKEN);
-        GameAnalyticsClient::ResetShared();
-        AppEventsClient::ResetShared();
-    }
+    void UseSettings(bool withSecrets) { analytics_test::UsePeerSettings(peers, withSecrets); }
     void Settle() { ASSERT_TRUE(engine::net::HttpClient::Shared().RunUntilIdle(std::chrono::seconds(30))); }
     std::vector<nlohmann::json> GaEvents()
     {

@@ -25,6 +25,7 @@ class PeersTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        DARTLINE_SKIP_WITHOUT_PEERS(peers);
         peers.Reset();
         http.SetCertificateAuthorityFile(peers.CaFile());
     }

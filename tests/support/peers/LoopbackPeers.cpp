@@ -45,6 +45,22 @@ std::string ReadReadyLine(int fd, std::chrono::seconds timeout)
         buffer.append(chunk, size_t(n));
     }
 }
+bool NodeOnPath()
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    size_t start = 0;
+    while (start <= dirs.size())
+    {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        if (dir.empty()) dir = ".";
+        if (access((dir + "/node").c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
 } // namespace
 
 LoopbackPeers& LoopbackPeers::Shared()
@@ -55,6 +71,11 @@ LoopbackPeers& LoopbackPeers::Shared()
 
 LoopbackPeers::LoopbackPeers()
 {
+    if (!NodeOnPath())
+    {
+        m_unavailable = "the loopback peers need Node.js (node is not on PATH); install it with scripts/setup";
+        return;
+    }
     std::filesystem::path script = SOURCE_DIR / "tests/support/peers/peers.js";
     std::filesystem::path modules = SOURCE_DIR / "tools/peers/node_modules";
     if (!std::filesystem::exists(modules / "kinesalite"))
@@ -141,6 +162,7 @@ LoopbackPeers::~LoopbackPeers()
 
 nlohmann::json LoopbackPeers::Control(const std::string& method, const std::string& path, const std::string& body)
 {
+    if (!Available()) throw std::runtime_error(m_unavailable);
     engine::net::Request request;
     request.method = method;
     request.url = m_control + path;

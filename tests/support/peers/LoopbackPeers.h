@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/net/HttpClient.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -24,8 +25,13 @@ public:
     static constexpr const char* APP_TOKEN = "loopbackclienttoken";
     static constexpr const char* SUSPEND_PATH = "/velorn-prototype-events";
 
-    static LoopbackPeers& Shared(); // throws std::runtime_error saying why the peers could not start
+    // Throws std::runtime_error saying why the peers could not start. On a machine without
+    // Node.js it gives an instance that is not Available(): tests then skip (see below).
+    static LoopbackPeers& Shared();
     ~LoopbackPeers();
+
+    bool Available() const { return m_unavailable.empty(); }
+    const std::string& WhyUnavailable() const { return m_unavailable; }
 
     const std::string& IdentityUrl() const { return m_identity; }
     const std::string& StreamUrl() const { return m_stream; }
@@ -55,6 +61,7 @@ private:
     LoopbackPeers();
     nlohmann::json Control(const std::string& method, const std::string& path, const std::string& body = "");
 
+    std::string m_unavailable;
     int m_pid = -1;
     int m_stdin = -1;
     std::filesystem::path m_dir;
@@ -63,3 +70,8 @@ private:
     engine::net::HttpClient m_http;
 };
 } // namespace testsupport
+
+// Skips the running test, saying why, when the peers cannot run because Node.js is missing.
+// Any other trouble starting them is a failure, never a skip.
+#define DARTLINE_SKIP_WITHOUT_PEERS(peers)                                                                             \
+    if (!(peers).Available()) GTEST_SKIP() << (peers).WhyUnavailable()

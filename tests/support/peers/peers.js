@@ -7,7 +7,8 @@
 //    signature version 4 made with credentials this identity pool issued
 //  - game-analytics service: init and events, gzip bodies, HMAC-SHA256 Authorization
 //  - app events: form-encoded activities posts with the app's access token
-//  - suspend endpoint: form-encoded posts of concatenated records
+//  - suspend endpoint: form-encoded posts of concatenated records; on request (forwardSuspend) it
+//    also acts as the stream's HTTP ingestion front and puts every record it took on the stream
 //
 // Every service listens on 127.0.0.1 only, over TLS with a certificate authority made here
 // for this run. A plain-HTTP control port reports what each peer received and takes
@@ -39,6 +40,7 @@ const GA_SECRET = args['ga-secret'];
 const APP_ID = args['app-id'];
 const APP_TOKEN = args['app-token'];
 const SUSPEND_PATH = args['suspend-path'] || '/velorn-prototype-events';
+const SUSPEND_PARTITION_KEY = 'suspendEndpoint';
 const kinesalite = require(path.resolve(args.modules, 'kinesalite'));
 
 // ---------------------------------------------------------------- certificates
@@ -68,6 +70,7 @@ const defaultBehaviour = () => ({
   rejectPuts: 0,          // answer this many PutRecords with a server error, forwarding nothing
   failRecordIndexes: [],  // for the next PutRecords: report these records failed and drop them
   failSuspend: 0,         // answer this many suspend posts with a server error
+  forwardSuspend: false,  // put the records of accepted suspend posts on the stream
 });
 let behaviour = defaultBehaviour();
 const issued = new Map(); // access key id -> { secret, token, expiration (epoch seconds) }
@@ -373,8 +376,46 @@ async function suspendHandler(req, res) {
   if (req.method !== 'POST' || req.url !== SUSPEND_PATH) { entry.verdict = 'not found'; return reply(res, 404, {}); }
   if (baseType(req) !== 'application/x-www-form-urlencoded') { entry.verdict = 'bad content type'; return reply(res, 415, {}); }
   if (behaviour.failSuspend > 0) { behaviour.failSuspend -= 1; entry.verdict = 'rejected'; return reply(res, 503, {}); }
+  if (behaviour.forwardSuspend) {
+    const texts = splitJsonTexts(entry.text || '');
+    if (texts === null) { entry.verdict = 'not concatenated JSON'; return reply(res, 400, {}); }
+    // Records that came this way carry their own partition key, so readers can tell the routes apart.
+    const records = texts.map((t) => ({ Data: Buffer.from(t + '\n').toString('base64'), PartitionKey: SUSPEND_PARTITION_KEY }));
+    if (records.length) {
+      const put = await streamCall('PutRecords', { StreamName: STREAM, Records: records });
+      entry.forwarded = put.status === 200 ? records.length : 0;
+      if (put.status !== 200) { entry.verdict = 'forward failed'; return reply(res, 502, {}); }
+    }
+  }
   entry.verdict = 'ok';
   return reply(res, 200, {});
+}
+
+// The JSON texts of a body that is several of them written back to back, or null when it is not.
+function splitJsonTexts(text) {
+  const out = [];
+  let depth = 0, inString = false, escaped = false, start = -1;
+  for (let i = 0; i < text.length; i++) {
+    const c = text[i];
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c === '\\') escaped = true;
+      else if (c === '"') inString = false;
+      continue;
+    }
+    if (c === '"') { if (depth === 0) return null; inString = true; }
+    else if (c === '{' || c === '[') { if (depth === 0) start = i; depth += 1; }
+    else if (c === '}' || c === ']') {
+      depth -= 1;
+      if (depth < 0) return null;
+      if (depth === 0) {
+        const piece = text.slice(start, i + 1);
+        try { JSON.parse(piece); } catch (e) { return null; }
+        out.push(piece);
+      }
+    } else if (depth === 0 && !/\s/.test(c)) return null;
+  }
+  return depth === 0 ? out : null;
 }
 
 // ---------------------------------------------------------------- control

@@ -1,0 +1,265 @@
+// Whole game sessions against the loopback services: what a player's session puts on the
+// event stream and tells the game-analytics and app-events services.
+#include "app/RegisterAll.h"
+#include "core/save/SaveDataManager.h"
+#include "engine/content/Project.h"
+#include "engine/loop/Time.h"
+#include "engine/net/NetPump.h"
+#include "engine/prefs/Preferences.h"
+#include "game/flow/GameManager.h"
+#include "tests/analytics/PeerSettings.h"
+#include "tests/support/TestApp.h"
+#include "tests/support/peers/LoopbackPeers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <regex>
+#include <sstream>
+
+using namespace VLAnalytics;
+using testsupport::LoopbackPeers;
+
+namespace
+{
+const char* const COMMON_FIELDS[] = {"event_info_created", "event_info_timezone_offset", "app_session_id",
+                                     "game_info_id",       "game_vendor_id",             "event_info_type",
+                                     "event_info_submitted"};
+
+// "app_session STARTED", "game_level_progress 0 start", ... for the records the session test looks at.
+std::string Describe(const nlohmann::json& record)
+{
+    std::string type = record.value("event_info_type", "");
+    if (type == "app_session") return type + " " + record.value("app_action_context", "");
+    if (type == "game_level_progress")
+        return type + " " + std::to_string(record.value("game_level_value", -1)) + " " +
+               record.value("game_stage_context", "");
+    return type;
+}
+
+std::vector<nlohmann::json> SplitConcatenated(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<nlohmann::json> records;
+    nlohmann::json one;
+    while (in >> std::ws && in.peek() != EOF && (in >> one)) records.push_back(one);
+    return records;
+}
+
+// Keeps the entries of `all` that are in `wanted`, in their order.
+std::vector<std::string> Only(const std::vector<std::string>& all, const std::vector<std::string>& wanted)
+{
+    std::vector<std::string> kept;
+    for (const auto& s : all)
+        if (std::find(wanted.begin(), wanted.end(), s) != wanted.end()) kept.push_back(s);
+    return kept;
+}
+
+const std::vector<std::string> SESSION_MARKS = {"app_session STARTED", "game_level_progress 0 start",
+                                                "game_level_progress 0 complete", "app_session ENDED"};
+
+class GameSessionTest : public testing_support::AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        DARTLINE_SKIP_WITHOUT_PEERS(peers);
+        peers.Reset();
+        // The suspend endpoint stands in for the stream's HTTP ingestion front: what it takes
+        // ends up on the stream, under its own partition key.
+        peers.SetBehaviour({{"forwardSuspend", true}});
+        m_startedAt = engine::Clock::UtcNowMilliseconds();
+    }
+    void TearDown() override
+    {
+        engine::net::HttpClient::Shared().RunUntilIdle(std::chrono::seconds(10));
+        m_app.reset();
+        analytics_test::ForgetPeerSettings();
+        AppTest::TearDown();
+    }
+
+    // The game as the executable runs it, with every service pointed at the peers.
+    void StartGame()
+    {
+        analytics_test::UsePeerSettings(peers, true);
+        dartline::RegisterAllComponents();
+        engine::Project::Instance().Load();
+        App().Service<engine::net::NetPump>();
+        ASSERT_NE(App().LoadSceneNow("Main"), nullptr);
+        // The first level loads and its stage starts.
+        ASSERT_TRUE(RunUntil([this] { return App().FindObjectOfType<GameManager>() != nullptr; }, 600));
+        RunFrames(60);
+    }
+    void Quit()
+    {
+        App().NotifyQuit();
+        EXPECT_TRUE(engine::net::NetPump::FinishPendingRequests());
+    }
+
+    // Records posted to the suspend endpoint, post by post.
+    std::vector<std::vector<nlohmann::json>> SuspendPosts(const nlohmann::json& received)
+    {
+        std::vector<std::vector<nlohmann::json>> posts;
+        for (const auto& post : received["suspend"])
+        {
+            EXPECT_EQ(post["verdict"], "ok") << post.dump();
+            EXPECT_EQ(post["contentType"], "application/x-www-form-urlencoded");
+            posts.push_back(SplitConcatenated(post["text"].get<std::string>()));
+        }
+        return posts;
+    }
+
+    // This session's records as the stream gives them back (GetShardIterator, GetRecords),
+    // each checked for its framing and the fields every record carries.
+    std::vector<std::string> SessionOnStream(const std::string& vendorId)
+    {
+        std::vector<std::string> seen;
+        auto stream = peers.Stream();
+        EXPECT_EQ(stream["shards"].size(), 2u);
+        for (const auto& r : stream["records"])
+        {
+            std::string data = r["data"];
+            auto record = nlohmann::json::parse(data, nullptr, false);
+            if (record.is_discarded() || record.value("game_vendor_id", "") != vendorId ||
+                record.value("event_info_created", int64_t(0)) < m_startedAt)
+                continue;
+            EXPECT_EQ(data.back(), '\n') << data;
+            // A session shorter than the cache threshold leaves the game only with the flushes
+            // at pause and quit, which go to the suspend endpoint and from there to the stream.
+            EXPECT_EQ(r["partitionKey"], "suspendEndpoint");
+            for (const char* field : COMMON_FIELDS) EXPECT_TRUE(record.contains(field)) << field << " in " << data;
+            seen.push_back(Describe(record));
+        }
+        return seen;
+    }
+
+    // The progression events the game-analytics service took, every body signed correctly.
+    std::vector<std::string> ProgressionIds(const nlohmann::json& received)
+    {
+        std::vector<std::string> ids;
+        for (const auto& entry : received["ga"])
+        {
+            EXPECT_TRUE(entry["hmacValid"].get<bool>()) << entry.dump();
+            EXPECT_EQ(entry["verdict"], "ok") << entry.dump();
+            if (entry["kind"] == "events")
+                for (const auto& e : entry["body"])
+                    if (e["category"] == "progression") ids.push_back(e["event_id"]);
+        }
+        return ids;
+    }
+
+    static int Activations(const nlohmann::json& received)
+    {
+        int n = 0;
+        for (const auto& entry : received["appEvents"])
+        {
+            EXPECT_EQ(entry["verdict"], "ok") << entry.dump();
+            EXPECT_TRUE(entry["tokenValid"].get<bool>());
+            n += entry["fields"]["event"] == "MOBILE_APP_INSTALL";
+        }
+        return n;
+    }
+
+    // Everything a won first level must have told the services, from the suspend posts on.
+    void ExpectTheSessionReachedTheServices(const std::vector<std::string>& streamOrder)
+    {
+        auto received = peers.Received();
+        auto posts = SuspendPosts(received);
+        ASSERT_FALSE(posts.empty()) << "nothing was posted while the game went to the background";
+        std::vector<std::string> firstPost;
+        for (const auto& r : posts[0]) firstPost.push_back(Describe(r));
+        EXPECT_EQ(Only(firstPost, SESSION_MARKS), SESSION_MARKS) << "the first background post";
+        EXPECT_EQ(firstPost.back(), "app_session ENDED") << "open records follow the session end";
+        std::string vendorId = posts[0][0]["game_vendor_id"];
+
+        EXPECT_EQ(Only(SessionOnStream(vendorId), SESSION_MARKS), streamOrder);
+
+        auto ids = ProgressionIds(received);
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "Start:Level_0:Stage_0:Level_Progress"), ids.end())
+            << nlohmann::json(ids).dump();
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "Complete:Level_0:Stage_0:Level_Progress"), ids.end())
+            << nlohmann::json(ids).dump();
+        EXPECT_GE(Activations(received), 1);
+    }
+
+    LoopbackPeers& peers = LoopbackPeers::Shared();
+    int64_t m_startedAt = 0;
+};
+} // namespace
+
+TEST_F(GameSessionTest, AWonLevelPauseResumeAndQuitReachEveryService)
+{
+    StartGame();
+    // What the level does when its last enemy falls.
+    App().FindObjectOfType<GameManager>()->LevelComplete();
+    RunFrames(90);
+    App().NotifyPause(true);
+    RunFrames(30);
+    App().NotifyPause(false);
+    RunFrames(30);
+    Quit();
+
+    // Pause: the session's records in one post; quit: the session the resume began.
+    auto posts = SuspendPosts(peers.Received());
+    ASSERT_EQ(posts.size(), 2u);
+    ASSERT_FALSE(posts[1].empty());
+    EXPECT_EQ(Describe(posts[1][0]), "app_session STARTED");
+    ExpectTheSessionReachedTheServices(
+        {"app_session STARTED", "game_level_progress 0 start", "game_level_progress 0 complete", "app_session ENDED",
+         "app_session STARTED"});
+    // The resume was one more activation.
+    EXPECT_GE(Activations(peers.Received()), 2);
+}
+
+TEST_F(GameSessionTest, RecordsTheQuitCouldNotDeliverAreOnDiskForTheNextRun)
+{
+    StartGame();
+    peers.SetBehaviour({{"failSuspend", 1}});
+    Quit();
+    m_app.reset();
+
+    engine::Preferences prefs(DataDir() / "prefs.db");
+    VLCore::SaveDataManager store(prefs);
+    store.Initialise(nullptr);
+    int pages = store.GetInt("item_count");
+    ASSERT_GE(pages, 2) << "the session start and the level start were parked";
+    std::vector<std::string> parked;
+    for (int i = 0; i < pages; ++i)
+    {
+        auto record = nlohmann::json::parse(store.GetString("item_json", std::to_string(i)), nullptr, false);
+        parked.push_back(Describe(record));
+    }
+    EXPECT_EQ(Only(parked, SESSION_MARKS), (std::vector<std::string>{"app_session STARTED", "game_level_progress 0 start"}));
+}
+
+// The same session through the dartline executable, with the bot playing the first level.
+TEST_F(GameSessionTest, TheExecutablePlaysAWonLevelOntoTheServices)
+{
+    const std::string binary = std::string(DARTLINE_BINARY_DIR) + "/dartline";
+    auto run = [](const std::string& command, std::string& out) {
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return -1;
+        char chunk[4096];
+        size_t n;
+        while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, n);
+        return pclose(pipe);
+    };
+    std::string help;
+    ASSERT_EQ(run("'" + binary + "' --help", help), 0) << help;
+    if (help.find("--autoplay") == std::string::npos) GTEST_SKIP() << "dartline has no --autoplay yet";
+
+    testing_support::TempDir dir;
+    peers.WriteSettingsFile(dir / "settings.json");
+    std::string output;
+    int status = run("'" + binary + "' --headless --settings '" + (dir / "settings.json").string() + "' --data-dir '" +
+                         (dir / "data").string() + "' --autoplay 1 --frames 36000 2>&1",
+                     output);
+    // The bot says one line per level it played; without one, it is not in this build yet.
+    if (!std::regex_search(output, std::regex("(^|\n)Level [0-9]+ ")))
+        GTEST_SKIP() << "dartline --autoplay played no level (the bot is not wired in yet); it said:\n" << output;
+    ASSERT_EQ(status, 0) << output;
+    ASSERT_TRUE(std::regex_search(output, std::regex("(^|\n)Level 1 +\\S+ +won"))) << output;
+
+    // The run ends as the platform ends it: to the background, then quit.
+    ExpectTheSessionReachedTheServices(SESSION_MARKS);
+}

@@ -195,6 +195,8 @@ TEST_F(GameSessionTest, AWonLevelPauseResumeAndQuitReachEveryService)
     RunFrames(90);
     App().NotifyPause(true);
     RunFrames(30);
+    ASSERT_TRUE(engine::net::HttpClient::Shared().WaitIdle(std::chrono::seconds(10)));
+    int activationsBefore = Activations(peers.Received());
     App().NotifyPause(false);
     RunFrames(30);
     Quit();
@@ -207,8 +209,9 @@ TEST_F(GameSessionTest, AWonLevelPauseResumeAndQuitReachEveryService)
     ExpectTheSessionReachedTheServices(
         {"app_session STARTED", "game_level_progress 0 start", "game_level_progress 0 complete", "app_session ENDED",
          "app_session STARTED"});
-    // The resume was one more activation.
-    EXPECT_GE(Activations(peers.Received()), 2);
+    // Coming back from the background is one more activation.
+    EXPECT_GE(activationsBefore, 1);
+    EXPECT_EQ(Activations(peers.Received()), activationsBefore + 1);
 }
 
 TEST_F(GameSessionTest, RecordsTheQuitCouldNotDeliverAreOnDiskForTheNextRun)

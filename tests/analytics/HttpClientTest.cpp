@@ -1,4 +1,7 @@
 #include "engine/net/HttpClient.h"
+#include "engine/net/NetPump.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/TestApp.h"
 #include "tests/support/peers/LoopbackPeers.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +99,39 @@ TEST(HttpClient, FollowUpRequestsFromCompletionsAreCarriedThrough)
     ASSERT_TRUE(client.RunUntilIdle(std::chrono::seconds(20)));
     EXPECT_EQ(chain, 3);
     EXPECT_EQ(peers.Received()["suspend"].size(), 3u);
+}
+
+namespace
+{
+// Notes, at its update, whether the answer had arrived by then.
+struct UpdateProbe : engine::Component
+{
+    const bool* answered = nullptr;
+    std::vector<bool> seen;
+    void OnUpdate() override { seen.push_back(*answered); }
+};
+using NetPumpTest = testing_support::AppTest;
+} // namespace
+
+TEST_F(NetPumpTest, AnswersReachTheGameAtTheStartOfTheNextFrame)
+{
+    auto& peers = LoopbackPeers::Shared();
+    DARTLINE_SKIP_WITHOUT_PEERS(peers);
+    peers.Reset();
+    HttpClient& shared = HttpClient::Shared();
+    shared.SetCertificateAuthorityFile(peers.CaFile());
+    App().Service<engine::net::NetPump>();
+    bool answered = false;
+    auto& probe = engine::SceneObject::Create("Probe").AddComponent<UpdateProbe>();
+    probe.answered = &answered;
+    RunFrames(1);
+
+    shared.Send(FormPost(peers.SuspendUrl(), "x=1"), [&](const Response& r) { answered = r.Ok(); });
+    ASSERT_TRUE(shared.WaitIdle(std::chrono::seconds(10)));
+    EXPECT_FALSE(answered) << "an answer waits for the main thread's next frame";
+    RunFrames(1);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(probe.seen, (std::vector<bool>{false, true})) << "the frame's updates already see the answer";
+    // Nothing is left for the quit-time wait.
+    EXPECT_TRUE(engine::net::NetPump::FinishPendingRequests(std::chrono::milliseconds(100)));
 }

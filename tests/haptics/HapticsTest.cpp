@@ -183,10 +183,12 @@ TEST_F(HapticsTest, ABurstStopsWithItsObjectAndAGoneManagerIgnoresRequests)
     HapticsManager& manager = StartHaptics();
     manager.TriggerBurst(50, 0.2f, HapticType::LIGHT, false);
     RunFrames(10);
-    const int sofar = Pulses();
-    EXPECT_GE(sofar, 1);
-    EXPECT_LT(sofar, 50);
+    EXPECT_GE(Pulses(), 1);
+    // Destruction takes effect at the end of the frame, which may still pulse once.
     m_app->Destroy(manager.Owner());
+    RunFrames(1);
+    const int sofar = Pulses();
+    EXPECT_LT(sofar, 50);
     RunFrames(120);
     EXPECT_EQ(Pulses(), sofar);
     EXPECT_NE(VLCore::Ostrel::Instance().Haptics(), nullptr);

@@ -13,8 +13,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
+
+#include <sys/wait.h>
 
 using namespace VLAnalytics;
 using testsupport::LoopbackPeers;
@@ -236,31 +240,55 @@ TEST_F(GameSessionTest, RecordsTheQuitCouldNotDeliverAreOnDiskForTheNextRun)
 }
 
 // The same session through the dartline executable, with the bot playing the first level.
+namespace
+{
+const std::string DARTLINE = std::string(DARTLINE_BINARY_DIR) + "/dartline";
+
+// Runs a command line, collecting what it prints; gives its wait status.
+int RunCommand(const std::string& command, std::string& out)
+{
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, n);
+    return pclose(pipe);
+}
+} // namespace
+
+TEST(DartlineSettings, AnUnreadableSettingsFileStopsTheRunWithExitCodeTwo)
+{
+    ASSERT_TRUE(std::filesystem::exists(DARTLINE)) << DARTLINE << " is not built (scripts/build builds it)";
+    testing_support::TempDir dir;
+    std::ofstream(dir / "broken.json") << "{ \"analytics\": ";
+    for (const char* name : {"missing.json", "broken.json"})
+    {
+        std::string output;
+        int status = RunCommand("'" + DARTLINE + "' --headless --data-dir '" + (dir / "data").string() + "' --settings '" +
+                             (dir / name).string() + "' 2>&1",
+                         output);
+        ASSERT_TRUE(WIFEXITED(status)) << output;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+        EXPECT_NE(output.find((dir / name).string()), std::string::npos) << "the message names the file: " << output;
+    }
+}
+
 TEST_F(GameSessionTest, TheExecutablePlaysAWonLevelOntoTheServices)
 {
-    const std::string binary = std::string(DARTLINE_BINARY_DIR) + "/dartline";
-    auto run = [](const std::string& command, std::string& out) {
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        char chunk[4096];
-        size_t n;
-        while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, n);
-        return pclose(pipe);
-    };
+    const std::string& binary = DARTLINE;
+    ASSERT_TRUE(std::filesystem::exists(binary)) << binary << " is not built (scripts/build builds it)";
     std::string help;
-    ASSERT_EQ(run("'" + binary + "' --help", help), 0) << help;
+    ASSERT_EQ(RunCommand("'" + binary + "' --help", help), 0) << help;
     if (help.find("--autoplay") == std::string::npos) GTEST_SKIP() << "dartline has no --autoplay yet";
 
     testing_support::TempDir dir;
     peers.WriteSettingsFile(dir / "settings.json");
     std::string output;
-    int status = run("'" + binary + "' --headless --settings '" + (dir / "settings.json").string() + "' --data-dir '" +
-                         (dir / "data").string() + "' --autoplay 1 --frames 36000 2>&1",
+    int status = RunCommand("'" + binary + "' --headless --settings '" + (dir / "settings.json").string() + "' --data-dir '" +
+                         (dir / "data").string() + "' --autoplay 1 2>&1",
                      output);
-    // The bot says one line per level it played; without one, it is not in this build yet.
-    if (!std::regex_search(output, std::regex("(^|\n)Level [0-9]+ ")))
-        GTEST_SKIP() << "dartline --autoplay played no level (the bot is not wired in yet); it said:\n" << output;
     ASSERT_EQ(status, 0) << output;
+    // The bot's line for the level it played.
     ASSERT_TRUE(std::regex_search(output, std::regex("(^|\n)Level 1 +\\S+ +won"))) << output;
 
     // The run ends as the platform ends it: to the background, then quit.

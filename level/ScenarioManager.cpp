@@ -1,12 +1,14 @@
 #include "level/ScenarioManager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/device/Log.h"
 #include "engine/device/Random.h"
 #include "engine/loop/App.h"
+#include "level/SceneHelper.h"
 
 namespace
 {
@@ -45,14 +47,9 @@ void ScenarioManager::GenerateScenario(int scenarioIndex, Callback scenarioLoade
 
 void ScenarioManager::LoadContents(int scenarioIndex)
 {
-    const int simpleCount = int(Chunks::SimpleLevels.size());
     if (m_loader == Loader::LOAD_SIMPLE)
     {
-        int slot;
-        if (scenarioIndex < simpleCount) slot = std::max(scenarioIndex, 0); // a negative counter plays the first level
-        else if (m_loopedLevelbuffer == -1) slot = simpleCount - 1;
-        else slot = GetLoopedLevel(scenarioIndex);
-        LoadChunk(Chunks::SimpleLevels[size_t(slot)], scenarioIndex);
+        LoadChunk(SimpleLevelFor(scenarioIndex), scenarioIndex);
         LoadChunk(Chunks::InBetweenChunk, scenarioIndex);
         return;
     }
@@ -238,9 +235,13 @@ int ScenarioManager::GetTotalDifficulty(int scenarioIndex) const
 
 int ScenarioManager::GetLoopedLevel(int levelIndex) const
 {
-    const int count = int(Chunks::SimpleLevels.size());
+    return LoopedSlot(levelIndex, int(Chunks::SimpleLevels.size()));
+}
+
+int ScenarioManager::LoopedSlot(int levelIndex, int count) const
+{
     if (m_loopedLevelbuffer == -1) return count - 1;
-    int buffer = LoppedLevelBuffer();
+    int buffer = std::min(count, m_loopedLevelbuffer);
     if (buffer < 1)
     {
         // A buffer of 0 or below -1 would divide by zero or index past the list; such a buffer
@@ -252,6 +253,36 @@ int ScenarioManager::GetLoopedLevel(int levelIndex) const
     const int past = levelIndex - count;
     const int wrapped = ((past % buffer) + buffer) % buffer;
     return count - buffer + wrapped;
+}
+
+int ScenarioManager::SimpleSlot(int scenarioIndex, int count) const
+{
+    if (scenarioIndex < count) return std::max(scenarioIndex, 0); // a negative counter plays the first level
+    return LoopedSlot(scenarioIndex, count);
+}
+
+std::string ScenarioManager::SimpleLevelFor(int scenarioIndex) const
+{
+    const std::vector<std::string>& order = Chunks::SimpleLevels;
+    const std::string& named = order[size_t(SimpleSlot(scenarioIndex, int(order.size())))];
+    if (SceneHelper::IsSceneValid(named)) return named;
+
+    // The play order names more levels than the build may carry. Rather than leave the player
+    // in front of an empty arena, play the order as if it held only the scenes that exist: the
+    // same slot and loop rule over that shorter list.
+    std::vector<std::string> shipped;
+    std::copy_if(order.begin(), order.end(), std::back_inserter(shipped), SceneHelper::IsSceneValid);
+    if (shipped.empty())
+    {
+        engine::Log::Error("level index " + std::to_string(scenarioIndex) + ": scene \"" + named +
+                           "\" is not in the build, and no other level scene is either");
+        return named;
+    }
+    const std::string& chosen = shipped[size_t(SimpleSlot(scenarioIndex, int(shipped.size())))];
+    engine::Log::Warning("level index " + std::to_string(scenarioIndex) + ": scene \"" + named +
+                         "\" is not in the build; playing \"" + chosen + "\" from the " +
+                         std::to_string(shipped.size()) + " level scenes that are");
+    return chosen;
 }
 
 float ScenarioManager::CalculateProgress(float position) const

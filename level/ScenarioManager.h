@@ -49,6 +49,9 @@ public:
     int GetLevelSize(int scenarioIndex) const;
     int GetTotalDifficulty(int scenarioIndex) const;
     int GetLoopedLevel(int levelIndex) const;
+    // The scene a LOAD_SIMPLE level plays: its slot's scene, or, when that scene is not in the
+    // build, the scene the same rule gives over the level scenes that are.
+    std::string SimpleLevelFor(int scenarioIndex) const;
     std::string AllLevelsGuarantee() const { return ""; }
     float CalculateProgress(float position) const;
     // Fills m_difficultyArray for a SCALE_DIFFICULTY level from the generator as it stands.
@@ -69,6 +72,9 @@ private:
     void LoadContents(int scenarioIndex);
     void LoadScaledContents(int scenarioIndex);
     void CallBackNextFrame(Callback callback);
+    // The slot of a level in a play order of count scenes, looping past its end.
+    int SimpleSlot(int scenarioIndex, int count) const;
+    int LoopedSlot(int levelIndex, int count) const;
 
     engine::Vector3 m_lastPosition{0.0f, 0.0f, 0.0f};
     engine::Vector3 m_firsPosition{0.0f, 0.0f, 0.0f};

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentLoader.h"
+#include "engine/device/Log.h"
 #include "engine/device/Random.h"
 #include "engine/scene/Scene.h"
 #include "level/Chunk.h"
@@ -233,4 +237,80 @@ TEST_F(ScenarioManagerTest, SceneByNameKeepsOrResetsThePosition)
     ASSERT_EQ(chunks.size(), 1u);
     EXPECT_FLOAT_EQ(chunks[0]->GetTransform().Position().z, 0.0f) << "kept at where the current scenario began";
     EXPECT_EQ(manager->GetChunkNamesForLevel(1), std::vector<std::string>{"B01"});
+}
+
+namespace
+{
+// A build that carries only some of the play order's scenes.
+class MissingLevelScenesTest : public ScenarioManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        ScenarioManagerTest::SetUp();
+        for (const char* name : {"B58", "B24"}) std::filesystem::remove(engine::ContentLoader::ScenePath(name));
+        for (const char* name : {"B03", "B06"}) WriteContent(std::string("scenes/") + name + ".json", ChunkScene(name));
+        logToken = engine::Log::AddListener([this](engine::Log::Level level, const std::string& text) {
+            if (level != engine::Log::Level::Info) warnings.push_back(text);
+        });
+    }
+    void TearDown() override
+    {
+        engine::Log::RemoveListener(logToken);
+        ScenarioManagerTest::TearDown();
+    }
+
+    int logToken = 0;
+    std::vector<std::string> warnings;
+};
+} // namespace
+
+// Shipped in play order: B00 (slot 0), B01 (1), B03 (3), B06 (6). A slot whose scene exists plays
+// it as before; any other plays the slot the same rule gives over those four scenes.
+TEST_F(MissingLevelScenesTest, ALevelWhoseSceneIsMissingPlaysTheOrderOfTheScenesThatExist)
+{
+    struct Case
+    {
+        int buffer;
+        int index;
+        const char* scene;
+        bool replaced;
+    };
+    for (Case c : {Case{10, 0, "B00", false}, Case{10, 3, "B03", false}, Case{10, 6, "B06", false},
+                   Case{10, 2, "B03", true},  // slot 2 of the four
+                   Case{10, 4, "B00", true},  // past the four: all four loop (the buffer is larger)
+                   Case{10, 5, "B01", true}, Case{10, 9, "B01", true},
+                   Case{2, 5, "B06", true},   // a buffer of 2 loops the last two: B03, B06
+                   Case{2, 70, "B03", true},  // past the whole order, whose last scene is missing too
+                   Case{-1, 61, "B06", true}}) // stay on the last level that exists
+    {
+        SCOPED_TRACE("index " + std::to_string(c.index) + " buffer " + std::to_string(c.buffer));
+        manager->m_loopedLevelbuffer = c.buffer;
+        warnings.clear();
+        Generate(c.index);
+        EXPECT_EQ(manager->GetChunkNamesForLevel(c.index), std::vector<std::string>{c.scene});
+        ASSERT_NE(App().GetScene(c.scene), nullptr) << "a playable level is loaded";
+        ASSERT_EQ(manager->GetChunksForLevel(c.index).size(), 1u);
+        if (c.replaced)
+        {
+            ASSERT_EQ(warnings.size(), 1u) << "one line says which scene stands in";
+            EXPECT_NE(warnings[0].find(Chunks::SimpleLevels[size_t(std::min(c.index, 60))]), std::string::npos)
+                << warnings[0];
+            EXPECT_NE(warnings[0].find(std::string("\"") + c.scene + "\""), std::string::npos) << warnings[0];
+        }
+        else EXPECT_TRUE(warnings.empty()) << warnings[0];
+        manager->CleanScenario(c.index, nullptr);
+        RunFrames(1);
+        EXPECT_EQ(App().GetScene(c.scene), nullptr);
+    }
+}
+
+TEST_F(MissingLevelScenesTest, WithNoLevelSceneAtAllTheNamedSceneIsStillAskedFor)
+{
+    for (const char* name : {"B00", "B01", "B03", "B06"}) std::filesystem::remove(engine::ContentLoader::ScenePath(name));
+    Generate(1);
+    EXPECT_EQ(manager->GetChunkNamesForLevel(1), std::vector<std::string>{"B01"}) << "recorded as before";
+    EXPECT_TRUE(manager->GetChunksForLevel(1).empty());
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings[0].find("no other level scene"), std::string::npos) << warnings[0];
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analytics/providers/AnalyticsSettings.h"
+#include "app/RegisterAll.h"
 #include "engine/content/Project.h"
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
@@ -19,11 +20,6 @@
 #include "engine/prefs/Preferences.h"
 #include "game/bot/AutoPlay.h"
 #include "progression/GameProgressManager.h"
-
-namespace dartline
-{
-void RegisterAllComponents();
-}
 
 namespace
 {

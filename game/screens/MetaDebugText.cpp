@@ -5,7 +5,12 @@
 
 void MetaDebugText::RegisterType() { engine::ComponentRegistry::Instance().Register<MetaDebugText>("MetaDebugText"); }
 
-void MetaDebugText::OnEnable() { s_instance.Reset(this); }
+void MetaDebugText::OnEnable()
+{
+    if (m_enabledOnce) return;
+    m_enabledOnce = true;
+    s_instance.Reset(this);
+}
 
 void MetaDebugText::SetText(const std::string& text)
 {

@@ -5,7 +5,8 @@
 #include "engine/scene/Ref.h"
 
 // A debug text line: SetText writes into the UI text on the object of the last MetaDebugText
-// that became active.
+// that became active for the first time. Switching an older line off and on again does not take
+// the output back from a newer one.
 class MetaDebugText : public engine::Component
 {
 public:
@@ -16,4 +17,5 @@ public:
 
 private:
     static inline engine::Ref<MetaDebugText> s_instance;
+    bool m_enabledOnce = false;
 };

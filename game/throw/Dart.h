@@ -2,6 +2,7 @@
 #include <array>
 #include <vector>
 
+#include "audio/ProjectAudioChannels.h"
 #include "engine/loop/Routine.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
@@ -73,7 +74,12 @@ private:
     float m_timeExcess = 0;
     int m_channelIndex = 0;
     // The ten enemy-bank groups of the game's mixer, used in turn for hit sounds.
-    std::array<int, 10> m_channels{3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    std::array<int, 10> m_channels{
+        ProjectAudioChannels::CHANNEL_ENEMY_BANK_1, ProjectAudioChannels::CHANNEL_ENEMY_BANK_2,
+        ProjectAudioChannels::CHANNEL_ENEMY_BANK_3, ProjectAudioChannels::CHANNEL_ENEMY_BANK_4,
+        ProjectAudioChannels::CHANNEL_ENEMY_BANK_5, ProjectAudioChannels::CHANNEL_ENEMY_BANK_6,
+        ProjectAudioChannels::CHANNEL_ENEMY_BANK_7, ProjectAudioChannels::CHANNEL_ENEMY_BANK_8,
+        ProjectAudioChannels::CHANNEL_ENEMY_BANK_9, ProjectAudioChannels::CHANNEL_ENEMY_BANK_10};
     // Between the start of a flight and its end or a bounce.
     bool m_flying = false;
     // Whether the collider was a trigger when the physics step that reports contacts began.

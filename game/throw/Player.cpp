@@ -1,5 +1,6 @@
 #include "game/throw/Player.h"
 
+#include "audio/ProjectAudioChannels.h"
 #include "core/Velorn.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
@@ -17,9 +18,6 @@ using engine::Vector3;
 
 namespace
 {
-// The arrow group of the game's mixer.
-constexpr int ARROW_CHANNEL = 14;
-
 // A layer mask is authored as a list of layer names or as the mask's number.
 void ReadLayerMask(uint32_t& out, const engine::Json& j, engine::LoadContext& ctx)
 {
@@ -174,7 +172,8 @@ void Player::BeginThrowDart()
     if (::Dart* dart = m_dart.Get()) dart->AttachDart(hand ? &hand->GetTransform() : &GetTransform(), this);
     if (auto* audio = VLCore::Ostrel::Instance().Audio())
         if (const VLAudio::AudioSoundList* sounds = audio->AudioSoundList())
-            VLCore::Velorn::PlaySFX(sounds->ThrowDart, 0, true, false, nullptr, ARROW_CHANNEL, 1.0f);
+            VLCore::Velorn::PlaySFX(sounds->ThrowDart, 0, true, false, nullptr, ProjectAudioChannels::CHANNEL_ARROW,
+                                    1.0f);
     if (engine::Animator* animator = m_animator.Get()) animator->Play(ANIM_PLAYER_THROW);
 }
 

@@ -24,6 +24,28 @@ struct LevelCase
 
 class LevelSolutionTest : public playtest::PlayFixture, public ::testing::WithParamInterface<LevelCase>
 {
+protected:
+    // Has the game controller build the level of the case's place in the play order, in place
+    // of the fixture's own empty level; null when no level with a solution comes up.
+    LevelSolution* BuildLevel()
+    {
+        App().DestroyImmediate(Root());
+        VLGameplay::GameProgressManager::Instance()->OverrideLevel(GetParam().levelIndex);
+        if (!GameManager::Instance()) return nullptr;
+        LevelSolution* solution = nullptr;
+        if (!RunUntil([&] { return (solution = App().FindObjectOfType<LevelSolution>()) != nullptr; }, 10)) return nullptr;
+        RunFrames(2);
+        return solution;
+    }
+
+    // Floor points straight ahead of a thrower, to the far side of the arena.
+    static std::vector<engine::Vector3> StraightAhead(const Player& thrower)
+    {
+        const engine::Vector3 at = thrower.GetTransform().Position();
+        std::vector<engine::Vector3> ahead;
+        for (float z = at.z + 1.4f; z <= 6.0f; z += 0.8f) ahead.emplace_back(at.x, 0, z);
+        return ahead;
+    }
 };
 
 bool AllDartsDone(const std::vector<Player*>& players)
@@ -38,14 +60,9 @@ bool AllDartsDone(const std::vector<Player*>& players)
 // its own solution thrown through the pointer as a player would, without two darts touching.
 TEST_P(LevelSolutionTest, TheShippedSolutionWinsTheLevel)
 {
-    // The fixture's own empty level is not needed here.
-    App().DestroyImmediate(Root());
-    VLGameplay::GameProgressManager::Instance()->OverrideLevel(GetParam().levelIndex);
-    ASSERT_NE(GameManager::Instance(), nullptr);
-    LevelSolution* solution = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (solution = App().FindObjectOfType<LevelSolution>()) != nullptr; }, 10));
+    LevelSolution* solution = BuildLevel();
+    ASSERT_NE(solution, nullptr);
     EXPECT_EQ(solution->Name(), GetParam().scene);
-    RunFrames(2);
     Level* level = solution->GetComponent<Level>();
     ASSERT_NE(level, nullptr);
     ASSERT_GT(solution->ThrowCount(), 0);
@@ -87,7 +104,10 @@ TEST_P(LevelSolutionTest, TheShippedSolutionWinsTheLevel)
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelSolutionTest,
                          ::testing::Values(LevelCase{"B00", 0}, LevelCase{"B01", 1}, LevelCase{"B02", 2},
-                                           LevelCase{"B03", 3}, LevelCase{"B60", 4}),
+                                           LevelCase{"B03", 3}, LevelCase{"B60", 4}, LevelCase{"B05", 5},
+                                           LevelCase{"B06", 6}, LevelCase{"B29", 7}, LevelCase{"B15", 8},
+                                           LevelCase{"B27", 9}, LevelCase{"B31", 10}, LevelCase{"B08", 11},
+                                           LevelCase{"B18", 12}, LevelCase{"B48", 13}, LevelCase{"B10", 14}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 namespace
@@ -102,20 +122,13 @@ class NaiveThrowTest : public LevelSolutionTest
 // second thrower).
 TEST_P(NaiveThrowTest, AStraightThrowDoesNotWin)
 {
-    App().DestroyImmediate(Root());
-    VLGameplay::GameProgressManager::Instance()->OverrideLevel(GetParam().levelIndex);
-    ASSERT_NE(GameManager::Instance(), nullptr);
-    LevelSolution* solution = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (solution = App().FindObjectOfType<LevelSolution>()) != nullptr; }, 10));
-    RunFrames(2);
+    LevelSolution* solution = BuildLevel();
+    ASSERT_NE(solution, nullptr);
     Player* thrower = solution->ThrowerOf(0);
-    const engine::Vector3 at = thrower->GetTransform().Position();
-    std::vector<engine::Vector3> ahead;
-    for (float z = at.z + 1.4f; z <= 6.0f; z += 0.8f) ahead.emplace_back(at.x, 0, z);
 
     int completions = 0;
     auto won = GameplayEvents::SubscribeLevelComplete([&] { ++completions; });
-    Draw(solution->WorldPress(0), ahead);
+    Draw(solution->WorldPress(0), StraightAhead(*thrower));
     ASSERT_TRUE(RunUntil([&] { return thrower->GetDart()->IsFlying(); }, 60));
     ASSERT_TRUE(RunUntil([&] { return !thrower->GetDart()->IsFlying(); }, 600));
     RunFrames(30);
@@ -126,5 +139,45 @@ TEST_P(NaiveThrowTest, AStraightThrowDoesNotWin)
 
 INSTANTIATE_TEST_SUITE_P(Levels, NaiveThrowTest,
                          ::testing::Values(LevelCase{"B01", 1}, LevelCase{"B02", 2}, LevelCase{"B03", 3},
-                                           LevelCase{"B60", 4}),
+                                           LevelCase{"B60", 4}, LevelCase{"B05", 5}, LevelCase{"B06", 6},
+                                           LevelCase{"B29", 7}, LevelCase{"B15", 8}, LevelCase{"B27", 9},
+                                           LevelCase{"B31", 10}, LevelCase{"B08", 11}, LevelCase{"B18", 12},
+                                           LevelCase{"B48", 13}, LevelCase{"B10", 14}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+namespace
+{
+class StraightThrowsTest : public LevelSolutionTest
+{
+};
+} // namespace
+
+// Levels of several throwers ask for more than aiming: every thrower throwing straight ahead in
+// turn, all darts flying together on the last throw, still leaves enemies standing.
+TEST_P(StraightThrowsTest, EveryThrowerThrowingStraightDoesNotWin)
+{
+    LevelSolution* solution = BuildLevel();
+    ASSERT_NE(solution, nullptr);
+    EXPECT_EQ(solution->Name(), GetParam().scene);
+    std::vector<Player*> players = App().FindObjectsOfType<Player>();
+    ASSERT_GE(players.size(), 2u);
+
+    int completions = 0;
+    auto won = GameplayEvents::SubscribeLevelComplete([&] { ++completions; });
+    for (Player* thrower : players)
+    {
+        SCOPED_TRACE(thrower->Name());
+        Draw(PressPoint(*thrower), StraightAhead(*thrower));
+        ASSERT_TRUE(RunUntil([&] { return thrower->GetDart()->IsFlying(); }, 60));
+        ASSERT_TRUE(RunUntil([&] { return AllDartsDone(players); }, 600));
+    }
+    RunFrames(30);
+    GameplayEvents::UnsubscribeLevelComplete(won);
+    EXPECT_EQ(completions, 0);
+    EXPECT_GT(solution->GetComponent<Level>()->StandingNPCCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StraightThrowsTest,
+                         ::testing::Values(LevelCase{"B29", 7}, LevelCase{"B27", 9}, LevelCase{"B08", 11},
+                                           LevelCase{"B18", 12}, LevelCase{"B48", 13}, LevelCase{"B10", 14}),
                          [](const auto& info) { return std::string(info.param.scene); });

@@ -29,6 +29,8 @@ void SceneObject::SetActive(bool active)
     App::Current().SyncActivation(*this);
 }
 
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+
 Component& SceneObject::Attach(std::unique_ptr<Component> component)
 {
     Component& c = *component;

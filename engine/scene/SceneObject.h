@@ -46,7 +46,7 @@ public:
         Attach(std::move(component));
         return ref;
     }
-    Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+    Component& AddComponent(std::unique_ptr<Component> component);
 
     template <typename T> T* GetComponent() const
     {

@@ -1,7 +1,6 @@
 #pragma once
-#include <vector>
-
 #include "engine/loop/App.h"
+#include "engine/scene/RefList.h"
 
 namespace engine
 {
@@ -18,6 +17,6 @@ public:
 
 private:
     void Tick();
-    std::vector<Ref<Animator>> m_animators;
+    RefList<Animator> m_animators;
 };
 } // namespace engine

@@ -431,20 +431,25 @@ void App::RunRoutines()
 int App::AddPhaseHandler(Phase phase, std::function<void()> handler)
 {
     int token = m_nextToken++;
-    m_phaseHandlers.push_back({token, phase, std::move(handler)});
+    auto next = std::make_shared<std::vector<PhaseHandler>>(*m_phaseHandlers);
+    next->push_back({token, phase, std::move(handler)});
+    m_phaseHandlers = std::move(next);
     return token;
 }
 
 void App::RemovePhaseHandler(int token)
 {
-    std::erase_if(m_phaseHandlers, [token](auto& h) { return h.token == token; });
+    auto next = std::make_shared<std::vector<PhaseHandler>>(*m_phaseHandlers);
+    std::erase_if(*next, [token](auto& h) { return h.token == token; });
+    m_phaseHandlers = std::move(next);
 }
 
 void App::RunPhase(Phase phase)
 {
-    auto handlers = m_phaseHandlers;
-    for (auto& h : handlers)
-        if (h.phase == phase) Guard("engine phase", h.handler);
+    // Handlers added or removed by a handler take effect from the next phase on.
+    const std::shared_ptr<const std::vector<PhaseHandler>> handlers = m_phaseHandlers;
+    for (const PhaseHandler& h : *handlers)
+        if (h.phase == phase) GuardCall("engine phase", h.handler);
 }
 
 template <typename F> void App::ForEachLive(F&& f)

@@ -188,7 +188,9 @@ private:
     std::vector<Ref<Component>> m_pendingStarts;
     std::vector<RoutineEntry> m_routines;
     uint64_t m_nextRoutineId = 1;
-    std::vector<PhaseHandler> m_phaseHandlers;
+    // Replaced as a whole on a change, so a phase walks its handlers without copying them.
+    std::shared_ptr<const std::vector<PhaseHandler>> m_phaseHandlers =
+        std::make_shared<const std::vector<PhaseHandler>>();
     int m_nextToken = 1;
     std::vector<PendingLoad> m_pendingLoads;
     std::vector<Ref<SceneObject>> m_destroyObjects;

@@ -32,40 +32,39 @@ RenderView Renderer::CurrentView() const
 int Renderer::AddOverlayPass(OverlayPass pass, int order)
 {
     int token = m_nextToken++;
-    auto at = std::upper_bound(m_overlays.begin(), m_overlays.end(), order,
-                               [](int o, const Overlay& e) { return o < e.order; });
-    m_overlays.insert(at, Overlay{token, order, std::move(pass)});
+    auto next = std::make_shared<std::vector<Overlay>>(*m_overlays);
+    auto at = std::upper_bound(next->begin(), next->end(), order, [](int o, const Overlay& e) { return o < e.order; });
+    next->insert(at, Overlay{token, order, std::move(pass)});
+    m_overlays = std::move(next);
     return token;
 }
 
 void Renderer::RemoveOverlayPass(int token)
 {
-    std::erase_if(m_overlays, [token](const Overlay& o) { return o.token == token; });
+    auto next = std::make_shared<std::vector<Overlay>>(*m_overlays);
+    std::erase_if(*next, [token](const Overlay& o) { return o.token == token; });
+    m_overlays = std::move(next);
 }
 
-void Renderer::Add(Drawable& drawable)
-{
-    for (auto& d : m_drawables)
-        if (d.Get() == &drawable) return;
-    m_drawables.emplace_back(&drawable);
-}
+void Renderer::Add(Drawable& drawable) { m_drawables.Add(drawable); }
 
-void Renderer::Remove(Drawable& drawable)
-{
-    std::erase_if(m_drawables, [&](const Ref<Drawable>& d) { return !d || d.Get() == &drawable; });
-}
+void Renderer::Remove(Drawable& drawable) { m_drawables.Remove(drawable); }
 
 void Renderer::RenderFrame()
 {
-    std::vector<Ref<Drawable>> drawables = m_drawables;
-    for (auto& ref : drawables)
-        if (Drawable* d = ref.Get(); d && d->IsActiveAndEnabled()) App::Guard("PrepareFrame", [&] { d->PrepareFrame(); });
+    // Both walks see the drawables there were when the frame began, whatever their callbacks
+    // enable or disable meanwhile.
+    const RefList<Drawable>::Pass pass(m_drawables);
+    pass.ForEach([](Drawable& d) {
+        if (d.IsActiveAndEnabled()) App::GuardCall("PrepareFrame", [&] { d.PrepareFrame(); });
+    });
     m_backend->BeginFrame(CurrentView());
-    for (auto& ref : drawables)
-        if (Drawable* d = ref.Get(); d && d->IsDrawn()) App::Guard("Draw", [&] { d->Draw(*m_backend); });
-    std::vector<Overlay> overlays = m_overlays;
-    for (auto& o : overlays) App::Guard("overlay pass", [&] { o.pass(*m_backend); });
+    pass.ForEach([this](Drawable& d) {
+        if (d.IsDrawn()) App::GuardCall("Draw", [&] { d.Draw(*m_backend); });
+    });
+    // A pass may add or remove passes; this frame runs the ones there were when it began.
+    const std::shared_ptr<const std::vector<Overlay>> overlays = m_overlays;
+    for (const Overlay& o : *overlays) App::GuardCall("overlay pass", [&] { o.pass(*m_backend); });
     m_backend->EndFrame();
-    std::erase_if(m_drawables, [](const Ref<Drawable>& d) { return !d; });
 }
 } // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/loop/App.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/scene/RefList.h"
 
 namespace engine
 {
@@ -47,8 +48,9 @@ private:
     };
     std::unique_ptr<RenderBackend> m_backend;
     ViewSource m_viewSource;
-    std::vector<Ref<Drawable>> m_drawables;
-    std::vector<Overlay> m_overlays;
+    RefList<Drawable> m_drawables;
+    // Replaced as a whole on a change, so a frame walks its passes without copying them.
+    std::shared_ptr<const std::vector<Overlay>> m_overlays = std::make_shared<const std::vector<Overlay>>();
     int m_nextToken = 1;
 };
 } // namespace engine

@@ -42,6 +42,21 @@ float Blend(AnimatedProperty property, float from, float to, float w)
 std::string Describe(const Component& c) { return "Animator on \"" + c.Owner().Name() + "\""; }
 } // namespace
 
+float& Animator::Pose::operator[](const PoseKey& key)
+{
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
+                               [](const Entry& e, const PoseKey& k) { return e.first < k; });
+    if (it == m_entries.end() || it->first != key) it = m_entries.insert(it, Entry{key, 0.0f});
+    return it->second;
+}
+
+const float* Animator::Pose::Find(const PoseKey& key) const
+{
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
+                               [](const Entry& e, const PoseKey& k) { return e.first < k; });
+    return it != m_entries.end() && it->first == key ? &it->second : nullptr;
+}
+
 int Animator::StringToHash(const std::string& name)
 {
     // 32-bit FNV-1a: cheap, and the same everywhere.
@@ -164,7 +179,7 @@ void Animator::Play(int stateHash, int layer, float normalizedTime)
     rt.current = Playback{index, double(normalizedTime) * ClipLength(s), true};
     rt.previous = Playback{};
     rt.fading = false;
-    rt.fadeFrom.clear();
+    rt.fadeFrom.Clear();
     ++rt.generation;
     m_resetOnEnable = false;
 }
@@ -292,7 +307,7 @@ void Animator::CapturePose(int layer, const Playback& p, Pose& out)
     for (const ClipCurve& c : s->clip->Curves())
     {
         PoseKey key{Bind(c.path), c.property};
-        if (out.count(key)) continue;
+        if (out.Contains(key)) continue;
         if (auto v = Read(key.first, key.second)) out[key] = *v;
     }
 }
@@ -304,7 +319,9 @@ void Animator::Update(float deltaTime)
     Ref<Animator> self(this);
     float delta = deltaTime * m_speed;
     std::vector<PendingEvent> events;
-    Pose pose;
+    // The poses borrow the kept storage; a nested update (from a handler) simply makes its own.
+    Pose pose = std::move(m_framePose), outgoing = std::move(m_outgoingPose), incoming = std::move(m_incomingPose);
+    pose.Clear();
     for (int l = 0; l < int(m_layers.size()); ++l)
     {
         LayerRuntime& rt = m_layers[size_t(l)];
@@ -317,28 +334,32 @@ void Animator::Update(float deltaTime)
         }
         rt.fadeElapsed += std::fabs(delta);
         float w = rt.fadeDuration > 0 ? std::min(1.0f, rt.fadeElapsed / rt.fadeDuration) : 1.0f;
-        Pose outgoing, incoming;
+        outgoing.Clear();
+        incoming.Clear();
         Sample(l, rt.previous, outgoing);
         Sample(l, rt.current, incoming);
         auto snapshot = [&](const PoseKey& k, float fallback) {
-            auto it = rt.fadeFrom.find(k);
-            return it != rt.fadeFrom.end() ? it->second : fallback;
+            const float* from = rt.fadeFrom.Find(k);
+            return from ? *from : fallback;
         };
         for (auto& [k, v] : incoming)
         {
-            auto old = outgoing.find(k);
-            pose[k] = Blend(k.second, old != outgoing.end() ? old->second : snapshot(k, v), v, w);
+            const float* old = outgoing.Find(k);
+            pose[k] = Blend(k.second, old ? *old : snapshot(k, v), v, w);
         }
         for (auto& [k, v] : outgoing)
-            if (!incoming.count(k)) pose[k] = Blend(k.second, v, snapshot(k, v), w);
+            if (!incoming.Contains(k)) pose[k] = Blend(k.second, v, snapshot(k, v), w);
         if (w >= 1)
         {
             rt.fading = false;
             rt.previous = Playback{};
-            rt.fadeFrom.clear();
+            rt.fadeFrom.Clear();
         }
     }
     Write(pose);
+    m_framePose = std::move(pose);
+    m_outgoingPose = std::move(outgoing);
+    m_incomingPose = std::move(incoming);
     for (const PendingEvent& e : events)
     {
         if (!self) return;
@@ -400,9 +421,9 @@ std::optional<float> Animator::Read(int index, AnimatedProperty property)
         return TrackedEuler(m_bound[size_t(index)], t)[p - int(AnimatedProperty::RotationX)];
     if (p <= int(AnimatedProperty::ScaleZ)) return t.LocalScale()[p - int(AnimatedProperty::ScaleX)];
     if (property == AnimatedProperty::Active) return o->ActiveSelf() ? 1.0f : 0.0f;
-    auto targets = o->GetComponents<ColorAnimationTarget>();
-    if (targets.empty()) return std::nullopt;
-    Color c = targets.front()->AnimatedColor();
+    const ColorAnimationTarget* target = o->GetComponent<ColorAnimationTarget>();
+    if (!target) return std::nullopt;
+    Color c = target->AnimatedColor();
     const float channels[] = {c.r, c.g, c.b, c.a};
     return channels[p - int(AnimatedProperty::ColorR)];
 }
@@ -442,14 +463,13 @@ void Animator::Write(const Pose& pose)
         bool anyColor = false;
         for (int c = int(AnimatedProperty::ColorR); c <= int(AnimatedProperty::ColorA); ++c) anyColor |= values[c].has_value();
         if (anyColor)
-            for (ColorAnimationTarget* target : o->GetComponents<ColorAnimationTarget>())
-            {
-                Color c = target->AnimatedColor();
+            o->ForEachComponent<ColorAnimationTarget>([&](ColorAnimationTarget& target) {
+                Color c = target.AnimatedColor();
                 float* channels[] = {&c.r, &c.g, &c.b, &c.a};
                 for (int i = 0; i < 4; ++i)
                     if (auto& x = values[int(AnimatedProperty::ColorR) + i]) *channels[i] = *x;
-                target->SetAnimatedColor(c);
-            }
+                target.SetAnimatedColor(c);
+            });
         if (auto& a = values[int(AnimatedProperty::Active)]) o->SetActive(*a > 0.5f);
     }
 }

@@ -88,7 +88,22 @@ private:
         bool fresh = true; // events at the start time itself are still due
     };
     using PoseKey = std::pair<int, AnimatedProperty>; // bound object index, property
-    using Pose = std::map<PoseKey, float>;
+    // Animated values ordered by key. A sorted vector rather than a tree: the animator fills one
+    // every frame and keeps its storage from frame to frame, so sampling allocates nothing.
+    class Pose
+    {
+    public:
+        using Entry = std::pair<PoseKey, float>;
+        float& operator[](const PoseKey& key);
+        const float* Find(const PoseKey& key) const;
+        bool Contains(const PoseKey& key) const { return Find(key) != nullptr; }
+        void Clear() { m_entries.clear(); }
+        std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
+        std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
+
+    private:
+        std::vector<Entry> m_entries;
+    };
     struct LayerRuntime
     {
         Playback current;
@@ -131,6 +146,8 @@ private:
     std::vector<LayerRuntime> m_layers;
     std::vector<BoundObject> m_bound;
     std::map<std::string, int> m_boundIndex;
+    // Storage kept between updates for the frame's poses (see Update).
+    Pose m_framePose, m_outgoingPose, m_incomingPose;
     bool m_layersReady = false;
     bool m_resetOnEnable = false;
 };

@@ -57,9 +57,19 @@ public:
     template <typename T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> out;
-        for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
+        ForEachComponent<T>([&](T& t) { out.push_back(&t); });
         return out;
+    }
+    // Calls f(T&) for each component of type T, in the order they were added, without building a
+    // list: for paths that run every frame. Components f adds wait for the next call.
+    template <typename T, typename F> void ForEachComponent(F&& f) const
+    {
+        const size_t count = m_components.size();
+        for (size_t i = 0; i < count && i < m_components.size(); ++i)
+        {
+            Component* c = m_components[i].get();
+            if (auto* t = dynamic_cast<T*>(c); t && !IsGone(*c)) f(*t);
+        }
     }
     // Self first, then each parent in turn. Only active objects unless includeInactive.
     template <typename T> T* GetComponentInParent(bool includeInactive = false) const

@@ -68,7 +68,8 @@ private:
     friend class Physics;
     PhysicsWorld* m_world = nullptr;
     std::unique_ptr<btCollisionShape> m_shape;
-    btCollisionObject* m_object = nullptr; // static object or a body's trigger; owned by the world
+    // The static object, or a body's trigger, while it is in the world (which adds and removes it).
+    std::unique_ptr<btCollisionObject> m_object;
     RigidBody* m_body = nullptr;
     PhysicsHandle m_handle;
     Vector3 m_builtScale{0, 0, 0};

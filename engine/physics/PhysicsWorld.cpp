@@ -203,9 +203,8 @@ void PhysicsWorld::Reassign()
 void PhysicsWorld::DetachCollider(Collider& c)
 {
     if (!c.m_object) return;
-    m_bullet->world.removeCollisionObject(c.m_object);
-    delete c.m_object;
-    c.m_object = nullptr;
+    m_bullet->world.removeCollisionObject(c.m_object.get());
+    c.m_object.reset();
     m_anyDirty = true;
 }
 
@@ -255,7 +254,7 @@ void PhysicsWorld::RebuildStatic(Collider& c)
 {
     DetachCollider(c);
     EnsureShape(c);
-    auto* o = new btCollisionObject();
+    auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(c.m_shape.get());
     o->setWorldTransform(ToBt(c.WorldCenter(), c.WorldRotation()));
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
@@ -268,8 +267,8 @@ void PhysicsWorld::RebuildStatic(Collider& c)
     const int layer = c.Owner().Layer();
     c.m_syncedLayer = layer;
     c.m_syncedMask = MaskFor(layer);
-    m_bullet->world.addCollisionObject(o, GroupFor(layer), c.m_syncedMask);
-    c.m_object = o;
+    m_bullet->world.addCollisionObject(o.get(), GroupFor(layer), c.m_syncedMask);
+    c.m_object = std::move(o);
     c.m_syncedVersion = c.GetTransform().Version();
 }
 
@@ -356,7 +355,7 @@ void PhysicsWorld::RebuildBody(RigidBody& b)
 
     for (Collider* c : triggers)
     {
-        auto* o = new btCollisionObject();
+        auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(c->m_shape.get());
         o->setWorldTransform(ToBt(c->WorldCenter(), c->WorldRotation()));
         o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -366,8 +365,8 @@ void PhysicsWorld::RebuildBody(RigidBody& b)
         const int cl = c->Owner().Layer();
         c->m_syncedLayer = cl;
         c->m_syncedMask = MaskFor(cl);
-        m_bullet->world.addCollisionObject(o, GroupFor(cl), c->m_syncedMask);
-        c->m_object = o;
+        m_bullet->world.addCollisionObject(o.get(), GroupFor(cl), c->m_syncedMask);
+        c->m_object = std::move(o);
         c->m_syncedVersion = c->GetTransform().Version();
     }
     b.m_solid = std::move(solid);
@@ -505,13 +504,13 @@ void PhysicsWorld::SyncPoses()
             {
                 c->m_syncedLayer = cl;
                 c->m_syncedMask = MaskFor(cl);
-                world.removeCollisionObject(c->m_object);
-                world.addCollisionObject(c->m_object, GroupFor(cl), c->m_syncedMask);
+                world.removeCollisionObject(c->m_object.get());
+                world.addCollisionObject(c->m_object.get(), GroupFor(cl), c->m_syncedMask);
             }
             const uint64_t cv = c->GetTransform().Version();
             if (cv == c->m_syncedVersion) continue;
             c->m_object->setWorldTransform(ToBt(c->WorldCenter(), c->WorldRotation()));
-            world.updateSingleAabb(c->m_object);
+            world.updateSingleAabb(c->m_object.get());
             c->m_syncedVersion = cv;
         }
     }
@@ -528,7 +527,7 @@ void PhysicsWorld::SyncPoses()
         }
         if (version == c->m_syncedVersion) continue;
         c->m_object->setWorldTransform(ToBt(c->WorldCenter(), c->WorldRotation()));
-        world.updateSingleAabb(c->m_object);
+        world.updateSingleAabb(c->m_object.get());
         c->m_syncedVersion = version;
     }
 }

@@ -8,6 +8,8 @@ namespace VLAnalytics
 class GameLevelProgressSchema : public BaseSchema
 {
 public:
+    // The same states, and the same values, as the progression reports of the handler.
+    using ProgressState = AnalyticsHandler::ProgressState;
     GameLevelProgressSchema(int level, int stage, AnalyticsHandler::ProgressState progressState);
 };
 } // namespace VLAnalytics

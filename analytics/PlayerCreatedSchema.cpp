@@ -1,5 +1,6 @@
 #include "analytics/PlayerCreatedSchema.h"
 
+#include "core/save/BucketBase.h"
 #include "engine/device/Application.h"
 
 #include <sys/utsname.h>
@@ -22,7 +23,8 @@ PlayerCreatedSchema::PlayerCreatedSchema(const std::string& countryCode, const s
     float diagonal = screen.dpi > 0 ? std::sqrt(width * width + height * height) / screen.dpi : 0.0f;
 
     SetDictValue<GameDevicePlatform>("android");
-    SetDictValue<GameDeviceVersion>(engine::Application::Version());
+    // The framework's version, the one the save store and the use statistics record, not the game's.
+    SetDictValue<GameDeviceVersion>(VLCore::BucketBase::FRAMEWORK_VERSION);
     SetDictValue<GameDeviceModel>(engine::Device::Model());
     SetDictValue<GameDeviceOS>(std::string(system.sysname) + " " + system.release);
     SetDictValue<GameDeviceScreenDPI>(screen.dpi);

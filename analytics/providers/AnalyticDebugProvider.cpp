@@ -5,6 +5,7 @@
 #include "engine/loop/App.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
 
 namespace VLAnalytics
 {
@@ -38,6 +39,9 @@ void AnalyticDebugProvider::AddLine(const std::string& line)
     if (!canvas) return;
     m_textObject = app.FindObjectByName(OBJECT_NAME);
     if (!m_textObject) m_textObject = &engine::SceneObject::Create(OBJECT_NAME, &canvas->GetTransform());
+    engine::Text* shown = m_textObject->GetComponent<engine::Text>();
+    if (!shown) shown = &m_textObject->AddComponent<engine::Text>();
+    shown->SetText(m_text);
 }
 
 void AnalyticDebugProvider::StartSession() { AddLine("START SESSION"); }

@@ -7,6 +7,7 @@
 #include "tests/analytics/AnalyticsFixture.h"
 #include "tests/support/peers/LoopbackPeers.h"
 
+#include <set>
 #include <sstream>
 
 using namespace VLAnalytics;
@@ -237,4 +238,37 @@ TEST_F(FirehoseTest, ParkedRecordsAreBoundedDroppingTheOldest)
     storage.SaveEvents(tables(2000, 3001));
     EXPECT_EQ(storage.NumPages(), 1000);
     EXPECT_EQ(Store().GetString("item_json", "0"), "{\"n\":2001}");
+}
+
+TEST_F(FirehoseTest, EachRecordGoesToAShardChosenAtRandomByItsExplicitHashKey)
+{
+    auto provider = MakeProvider();
+    ASSERT_TRUE(provider->GetHasPartitionKeyHashes());
+    for (int i = 0; i < FirehoseProvider::PROTO_MAX_CACHE_ENTRY_COUNT; ++i) Log(*provider, i);
+    Settle();
+
+    auto stream = peers.Stream();
+    std::set<std::string> endingKeys;
+    for (const auto& shard : stream["shards"]) endingKeys.insert(shard["HashKeyRange"]["EndingHashKey"].get<std::string>());
+    ASSERT_GE(endingKeys.size(), 2u) << "the loopback stream has several shards";
+    int put = 0;
+    auto received = peers.Received();
+    for (const auto& entry : received["stream"])
+    {
+        if (entry["target"] != "Kinesis_20131202.PutRecords") continue;
+        for (const auto& record : entry["body"]["Records"])
+        {
+            ++put;
+            ASSERT_TRUE(record.contains("ExplicitHashKey")) << record.dump();
+            EXPECT_EQ(endingKeys.count(record["ExplicitHashKey"].get<std::string>()), 1u)
+                << "the ending hash key of a shard of the description";
+        }
+    }
+    EXPECT_EQ(put, FirehoseProvider::PROTO_MAX_CACHE_ENTRY_COUNT);
+
+    // Twenty records all on one of two shards would happen about twice in a million runs.
+    std::set<std::string> shardsUsed;
+    for (const auto& r : stream["records"])
+        if (r["data"].get<std::string>().find(marker + "#") != std::string::npos) shardsUsed.insert(r["shardId"].get<std::string>());
+    EXPECT_GE(shardsUsed.size(), 2u);
 }

@@ -38,6 +38,11 @@ void GameScreen::GameplayEvents_HintRestartLevel(bool showHint)
 
 void GameScreen::GameplayEvents_DartsCollidedEvent()
 {
+    // Both darts of a touch are told of it and each raises the collision, and more darts may
+    // meet before this screen goes: the level is still lost once, with one failure report, one
+    // GameOver and one game-over screen.
+    if (m_levelLost) return;
+    m_levelLost = true;
     if (engine::SceneObject* popup = m_collisionPopup.Get()) popup->SetActive(true);
     StartRoutine(DelayLevelFailed());
 }

@@ -30,4 +30,6 @@ public:
 private:
     GameplayEvents::Token m_hintToken = 0;
     GameplayEvents::Token m_collidedToken = 0;
+    // A collision has shown the pop-up and started the failure.
+    bool m_levelLost = false;
 };

@@ -1,20 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/content/Project.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Canvas.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/flow/Level.h"
 #include "game/screens/FUTE.h"
+#include "game/screens/GameOverScreen.h"
+#include "game/screens/GameScreen.h"
 #include "game/screens/MetaDebugText.h"
 #include "game/targets/Crate.h"
 #include "game/targets/NPC.h"
 #include "game/throw/Dart.h"
 #include "game/throw/Player.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/ProgressWiring.h"
+#include "ui/ScreenManager.h"
 
 using engine::Vector3;
 
@@ -185,4 +193,34 @@ TEST_F(ConformanceTest, TheDebugLineWritesToTheLineEnabledLastForTheFirstTime)
     MetaDebugText::SetText("two");
     EXPECT_EQ(newerText.GetText(), "two");
     EXPECT_NE(olderText.GetText(), "two");
+}
+
+// Both darts of a touch raise the collision; the level is lost once.
+TEST_F(ConformanceTest, OneTouchOfTwoDartsLosesTheLevelOnce)
+{
+    testing_support::ProgressWiring wiring;
+    engine::SceneObject& canvas = engine::SceneObject::Create("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    App().SuspendActivation();
+    engine::SceneObject& game = engine::SceneObject::Create("Game");
+    game.AddComponent<GameManager>().m_canvas.Reset(canvas.GetComponent<engine::Canvas>());
+    App().ResumeActivation();
+    App().Activate(game);
+    RunFrames(2);
+    auto* screens = VLUserInterface::ScreenManager::Instance();
+    auto* gameScreen = dynamic_cast<GameScreen*>(screens->GetCurrentScreen());
+    ASSERT_NE(gameScreen, nullptr);
+    int gameOvers = 0;
+    auto token = GameplayEvents::SubscribeGameOver([&] { ++gameOvers; });
+
+    GameplayEvents::SendDartsCollidedEvent();
+    GameplayEvents::SendDartsCollidedEvent();
+    EXPECT_TRUE(gameScreen->m_collisionPopup->ActiveSelf());
+    ASSERT_TRUE(RunUntil([&] { return dynamic_cast<GameOverScreen*>(screens->GetCurrentScreen()); }, 200));
+    VLUserInterface::Screen* shown = screens->GetCurrentScreen();
+    RunFrames(120);
+    GameplayEvents::UnsubscribeGameOver(token);
+    EXPECT_EQ(gameOvers, 1);
+    EXPECT_EQ(std::count(wiring.journal.begin(), wiring.journal.end(), "progress 0/0 FAIL 0"), 1);
+    EXPECT_EQ(screens->GetCurrentScreen(), shown) << "one game-over screen";
 }

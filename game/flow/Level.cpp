@@ -13,6 +13,8 @@ void Level::RegisterNPC(NPC* npc)
 
 void Level::RemoveNPCFromLevel(NPC* npc)
 {
+    // Only an enemy that was standing can empty the set: a repeated report of one already down
+    // must not win the level (and advance the counter) once more.
     if (m_levelNPCs.erase(npc) == 0) return;
     if (!m_levelNPCs.empty()) return;
     // No guard on m_levelCompleted: a reset registers the standing enemies again, and emptying
@@ -28,6 +30,7 @@ void Level::RegisterDart(Dart* dart)
 
 void Level::DartFinishedTracing(Dart* dart)
 {
+    // A dart that already finished since it was last put in a hand asks for nothing again.
     if (m_levelDarts.erase(dart) == 0) return;
     if (m_levelDarts.empty() && !m_levelCompleted) GameplayEvents::SendHintRestartLevel(true);
 }

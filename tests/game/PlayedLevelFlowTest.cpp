@@ -261,9 +261,8 @@ TEST_F(PlayedLevelFlowTest, TouchingDartsShowThePopupAndGameOverAfterRealThenGam
 }
 
 // Both darts are told of one touch, so the touch raises the collision twice; it is still one
-// lost level: one failure report, one GameOver, one game-over screen. Off for now: the game
-// screen starts a timed failure for every raise, so this touch reports the loss twice.
-TEST_F(PlayedLevelFlowTest, DISABLED_OneTouchOfTwoDartsIsOneLostLevel)
+// lost level: one failure report, one GameOver, one game-over screen.
+TEST_F(PlayedLevelFlowTest, OneTouchOfTwoDartsIsOneLostLevel)
 {
     StartAt(B60_LEVEL);
     ThrowCrossingDarts();

@@ -407,34 +407,42 @@ void GlRenderBackend::DrawLine(const std::vector<Vector3>& points, const std::ve
     };
     std::vector<Vector3> side(p.size());
     for (size_t i = 0; i < p.size(); ++i) side[i] = sideAt(i);
-    for (size_t i = 0; i + 1 < p.size(); ++i)
-    {
-        Vector3 a0 = p[i] - side[i] * (w[i] / 2), a1 = p[i] + side[i] * (w[i] / 2);
-        Vector3 b0 = p[i + 1] - side[i + 1] * (w[i + 1] / 2), b1 = p[i + 1] + side[i + 1] * (w[i + 1] / 2);
-        AddWorldVertex(a0, -1, 0, color, 1);
-        AddWorldVertex(a1, 1, 0, color, 1);
-        AddWorldVertex(b1, 1, 0, color, 1);
-        AddWorldVertex(a0, -1, 0, color, 1);
-        AddWorldVertex(b1, 1, 0, color, 1);
-        AddWorldVertex(b0, -1, 0, color, 1);
-    }
-    // Round ends.
-    const int CAP = 8;
-    for (int end = 0; end < 2; ++end)
-    {
-        size_t i = end == 0 ? 0 : p.size() - 1;
-        float r = w[i] / 2;
-        if (r <= 0) continue;
-        Vector3 out = end == 0 ? glm::normalize(p[0] - p[1]) : glm::normalize(p[i] - p[i - 1]);
-        for (int k = 0; k < CAP; ++k)
+    // The strip with round ends, `scale` times as wide, fading out from `inner` across its width.
+    auto strip = [&](float scale, const Color& c, float inner) {
+        for (size_t i = 0; i + 1 < p.size(); ++i)
         {
-            float a0 = 3.14159265f * float(k) / CAP, a1 = 3.14159265f * float(k + 1) / CAP;
-            Vector3 d0 = side[i] * std::cos(a0) + out * std::sin(a0), d1 = side[i] * std::cos(a1) + out * std::sin(a1);
-            AddWorldVertex(p[i], 0, 0, color, 1);
-            AddWorldVertex(p[i] + d0 * r, 1, 0, color, 1);
-            AddWorldVertex(p[i] + d1 * r, 1, 0, color, 1);
+            float ha = w[i] * scale / 2, hb = w[i + 1] * scale / 2;
+            Vector3 a0 = p[i] - side[i] * ha, a1 = p[i] + side[i] * ha;
+            Vector3 b0 = p[i + 1] - side[i + 1] * hb, b1 = p[i + 1] + side[i + 1] * hb;
+            AddWorldVertex(a0, -1, 0, c, inner);
+            AddWorldVertex(a1, 1, 0, c, inner);
+            AddWorldVertex(b1, 1, 0, c, inner);
+            AddWorldVertex(a0, -1, 0, c, inner);
+            AddWorldVertex(b1, 1, 0, c, inner);
+            AddWorldVertex(b0, -1, 0, c, inner);
         }
-    }
+        const int CAP = 8;
+        for (int end = 0; end < 2; ++end)
+        {
+            size_t i = end == 0 ? 0 : p.size() - 1;
+            float r = w[i] * scale / 2;
+            if (r <= 0) continue;
+            Vector3 out = end == 0 ? glm::normalize(p[0] - p[1]) : glm::normalize(p[i] - p[i - 1]);
+            for (int k = 0; k < CAP; ++k)
+            {
+                float a0 = 3.14159265f * float(k) / CAP, a1 = 3.14159265f * float(k + 1) / CAP;
+                Vector3 d0 = side[i] * std::cos(a0) + out * std::sin(a0), d1 = side[i] * std::cos(a1) + out * std::sin(a1);
+                AddWorldVertex(p[i], 0, 0, c, inner);
+                AddWorldVertex(p[i] + d0 * r, 1, 0, c, inner);
+                AddWorldVertex(p[i] + d1 * r, 1, 0, c, inner);
+            }
+        }
+    };
+    // An opaque line (a drawn path) sits on a soft dark rim, so that it reads on light ground as
+    // well as on dark; translucent ones (trails) are drawn as they are.
+    if (color.a >= 0.999f)
+        strip(1.0f + 2.0f * LINE_RIM, Color(color.r * 0.3f, color.g * 0.3f, color.b * 0.3f, 0.5f), 0.55f);
+    strip(1.0f, color, 1);
 }
 
 void GlRenderBackend::DrawParticles(const std::vector<ParticleVertex>& particles)

@@ -29,6 +29,8 @@ public:
     static float Ambient();
     // The colour a face with this world normal shows under the light.
     static Color Shade(const Color& base, const Vector3& normal);
+    // The dark rim under an opaque line reaches this fraction of the line's width beyond each edge.
+    static constexpr float LINE_RIM = 0.22f;
 
     // Null (with the reason in error) when the shaders cannot be built on this context.
     static std::unique_ptr<GlRenderBackend> Create(bool gles, std::string& error);

@@ -5,6 +5,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/loop/App.h"
+#include "engine/scene/RefList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiScaler.h"
@@ -13,6 +14,14 @@ namespace engine
 {
 namespace
 {
+// The enabled canvases, so that finding the interface's draw order each frame does not search
+// every object of the run.
+struct LiveCanvases : AppService
+{
+    explicit LiveCanvases(App&) {}
+    RefList<Canvas> canvases;
+};
+
 // Collects the graphics of one sorting batch in draw order: an object's own graphics, then its
 // children's in sibling order. A canvas below with its own sorting, and a switched-off one, are
 // left out (the first forms a batch of its own, the second draws nothing).
@@ -20,8 +29,9 @@ void CollectBatch(const SceneObject& object, const Canvas& head, std::vector<Gra
 {
     if (!object.ActiveInHierarchy()) return;
     if (Canvas* c = object.GetComponent<Canvas>(); c && c != &head && (!c->Enabled() || c->OverrideSorting())) return;
-    for (Graphic* g : object.GetComponents<Graphic>())
-        if (g->IsActiveAndEnabled()) out.push_back(g);
+    object.ForEachComponent<Graphic>([&](Graphic& g) {
+        if (g.IsActiveAndEnabled()) out.push_back(&g);
+    });
     for (Transform* child : object.GetTransform().Children()) CollectBatch(child->Owner(), head, out);
 }
 } // namespace
@@ -61,12 +71,23 @@ Vector2 Canvas::ScreenSize() { return Vector2(float(Screen::Width()), float(Scre
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder()
 {
     std::vector<Canvas*> heads;
-    for (Canvas* c : App::Current().FindObjectsOfType<Canvas>())
-        if (c->IsActiveAndEnabled() && (c->IsRootCanvas() || c->OverrideSorting())) heads.push_back(c);
-    // Equal layer and order keep the order the canvases were made in.
-    std::stable_sort(heads.begin(), heads.end(), [](const Canvas* a, const Canvas* b) {
+    if (auto* live = App::Current().FindService<LiveCanvases>())
+    {
+        const RefList<Canvas>::Pass pass(live->canvases);
+        pass.ForEach([&](Canvas& c) {
+            const SceneObject& o = c.Owner();
+            if (c.IsActiveAndEnabled() && !o.IsBeingDestroyed() && o.ActiveInHierarchy() &&
+                (c.IsRootCanvas() || c.OverrideSorting()))
+                heads.push_back(&c);
+        });
+    }
+    // Equal layer and order keep the order the canvases were made in (objects, then components,
+    // are numbered as they are made).
+    std::sort(heads.begin(), heads.end(), [](const Canvas* a, const Canvas* b) {
         if (a->SortingLayer() != b->SortingLayer()) return a->SortingLayer() < b->SortingLayer();
-        return a->SortingOrder() < b->SortingOrder();
+        if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+        if (a->Owner().InstanceId() != b->Owner().InstanceId()) return a->Owner().InstanceId() < b->Owner().InstanceId();
+        return a->InstanceId() < b->InstanceId();
     });
     std::vector<Graphic*> out;
     for (Canvas* head : heads) CollectBatch(head->Owner(), *head, out);
@@ -74,7 +95,17 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder()
 }
 
 // Presses on a canvas need the interface's pointer handling running in this app.
-void Canvas::OnEnable() { App::Current().Service<UiFocus>(); }
+void Canvas::OnEnable()
+{
+    App::Current().Service<UiFocus>();
+    App::Current().Service<LiveCanvases>().canvases.Add(*this);
+}
+
+void Canvas::OnDisable()
+{
+    if (App::HasCurrent())
+        if (auto* live = App::Current().FindService<LiveCanvases>()) live->canvases.Remove(*this);
+}
 
 void Canvas::RegisterType()
 {

@@ -52,6 +52,7 @@ public:
     static std::vector<Graphic*> GraphicsInDrawOrder();
 
     void OnEnable() override;
+    void OnDisable() override;
 
     static void RegisterType();
 };

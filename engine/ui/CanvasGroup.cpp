@@ -13,12 +13,11 @@ template <typename F> void ForEachGroup(const SceneObject& object, F&& visit)
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
     {
         bool stop = false;
-        for (CanvasGroup* g : t->Owner().GetComponents<CanvasGroup>())
-        {
-            if (!g->IsActiveAndEnabled()) continue;
-            visit(*g);
-            stop = stop || g->IgnoreParentGroups();
-        }
+        t->Owner().ForEachComponent<CanvasGroup>([&](CanvasGroup& g) {
+            if (!g.IsActiveAndEnabled()) return;
+            visit(g);
+            stop = stop || g.IgnoreParentGroups();
+        });
         if (stop) return;
     }
 }

@@ -256,11 +256,14 @@ template <typename F> bool BuildGuarded(App& app, F&& build, std::vector<SceneOb
         std::vector<SceneObject*> made;
         for (size_t i = before; i < app.Objects().size(); ++i) made.push_back(app.Objects()[i].get());
         std::set<SceneObject*> madeSet(made.begin(), made.end());
+        // The tops of what was made are found first: destroying one takes its subtree with it.
+        std::vector<SceneObject*> tops;
         for (SceneObject* o : made)
         {
             Transform* parent = o->GetTransform().Parent();
-            if (!parent || !madeSet.count(&parent->Owner())) app.DestroyImmediate(*o);
+            if (!parent || !madeSet.count(&parent->Owner())) tops.push_back(o);
         }
+        for (SceneObject* o : tops) app.DestroyImmediate(*o);
         roots.clear();
         app.ResumeActivation();
         return false;

@@ -1,6 +1,9 @@
 #include <btBulletCollisionCommon.h> // a collider made here owns its shape
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <SDL.h>
 #include <csignal>
 #include <cstdlib>
@@ -130,6 +133,18 @@ protected:
                std::to_string(h - int(screen.y)) + " ";
     }
 
+    // Frames at a real-time pace: xdotool's events travel through the X server to the window's
+    // event queue, so a frame must not run before they can have arrived (fixed frames alone race
+    // ahead of them on a loaded machine).
+    void PacedFrames(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            m_app->Step();
+        }
+    }
+
     XServer m_x;
     std::string m_previousDisplay, m_previousDriver;
     std::unique_ptr<Platform> m_platform;
@@ -146,19 +161,19 @@ TEST_F(XvfbPointerTest, RealPressDragAndReleaseReachTheGame)
     auto& target = SceneObject::Create("thrower");
     target.AddComponent<BoxCollider>();
     auto& log = target.AddComponent<PointerLog>();
-    RunFrames(2);
+    PacedFrames(2);
 
     Vector3 start = camera.WorldToScreenPoint(Vector3(0, 0.5f, 0));
     Xdotool(MoveTo(start) + "mousedown 1");
-    RunFrames(5);
+    PacedFrames(5);
     const Vector2 path[] = {{start.x + 60, start.y + 80}, {start.x + 120, start.y + 200}, {start.x + 40, start.y + 300}};
     for (const Vector2& p : path)
     {
         Xdotool(MoveTo(p));
-        RunFrames(4);
+        PacedFrames(4);
     }
     Xdotool("mouseup 1");
-    RunFrames(5);
+    PacedFrames(5);
 
     EXPECT_EQ(log.m_events, (std::vector<std::string>{"press", "down", "up"}));
     ASSERT_FALSE(log.m_heldAt.empty());
@@ -181,7 +196,7 @@ TEST_F(XvfbPointerTest, FirstLevelIsWonWithTheRealPointer)
             if (!s->Owner().IsBeingDestroyed()) solution = s;
         return solution && Camera::Main();
     }));
-    RunFrames(30); // the game screen is up
+    PacedFrames(30); // the game screen is up
     engine::Ref<LevelSolution> ref(solution);
     auto screen = [](const Vector3& world) {
         Vector3 p = Camera::Main()->WorldToScreenPoint(world);
@@ -192,7 +207,7 @@ TEST_F(XvfbPointerTest, FirstLevelIsWonWithTheRealPointer)
         // A finger's pace: at most 24 pixels a frame between the solution's points.
         Vector2 at = screen(ref->WorldPress(k));
         Xdotool(MoveTo(at) + "mousedown 1");
-        RunFrames(2);
+        PacedFrames(2);
         for (const Vector3& point : ref->WorldPath(k))
         {
             Vector2 next = screen(point);
@@ -200,13 +215,13 @@ TEST_F(XvfbPointerTest, FirstLevelIsWonWithTheRealPointer)
             for (int i = 1; i <= steps; ++i)
             {
                 Xdotool(MoveTo(at + (next - at) * (float(i) / float(steps))));
-                RunFrames(1);
+                PacedFrames(1);
             }
             at = next;
         }
-        RunFrames(2);
+        PacedFrames(2);
         Xdotool("mouseup 1");
-        RunFrames(5);
+        PacedFrames(5);
         EXPECT_TRUE(RunUntil([&] {
             bool flying = false;
             for (Dart* d : App().FindObjectsOfType<Dart>()) flying = flying || d->IsFlying();

@@ -144,14 +144,33 @@ bool Player::CheckHitWall()
 {
     const size_t n = m_fingerPositions.size();
     if (n < 2) return false;
-    const Vector3 newest = m_fingerPositions[n - 1];
-    const Vector3 back = m_fingerPositions[n - 2] - newest;
-    auto hit = engine::Physics::Raycast(newest, back, engine::Magnitude(back), m_wallMask);
-    if (!hit || !hit->Object().CompareTag("Wall")) return false;
-    if (engine::LineRenderer* line = m_traceLine.Get()) line->SetSharedMaterial(m_lineBad);
-    m_drawCancelled = true;
-    m_fingerPositions[n - 1] = hit->point;
-    return true;
+    // The last segment is searched from its older end, so the cut lands where the path enters
+    // the wall. The dart flies to the end of the path and drops loose there: cut at the far
+    // face it would already stand past the wall, its push carrying it on beyond. A ray from the
+    // newest end would also miss a wall that end lies inside, letting a point be fixed in it.
+    const Vector3 last = m_fingerPositions[n - 2];
+    const Vector3 along = m_fingerPositions[n - 1] - last;
+    const float length = engine::Magnitude(along);
+    if (length <= 0) return false;
+    const Vector3 direction = along / length;
+    // Colliders in the wall layers without the "Wall" tag do not cut; the search goes on past them.
+    float travelled = 0;
+    for (;;)
+    {
+        auto hit = engine::Physics::Raycast(last + direction * travelled, direction, length - travelled, m_wallMask);
+        if (!hit) return false;
+        if (hit->Object().CompareTag("Wall"))
+        {
+            if (engine::LineRenderer* line = m_traceLine.Get()) line->SetSharedMaterial(m_lineBad);
+            m_drawCancelled = true;
+            m_fingerPositions[n - 1] = hit->point;
+            return true;
+        }
+        // A ray starting inside a collider does not report it, so the next one starts just past
+        // this hit.
+        travelled += hit->distance + WALL_SEARCH_STEP;
+        if (travelled >= length) return false;
+    }
 }
 
 void Player::UpdateTraceLine()

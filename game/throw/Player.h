@@ -31,6 +31,8 @@ public:
     // A new point is fixed once the finger is further than this from the last fixed one.
     static constexpr float POINT_SPACING = 0.6f;
     static constexpr float SMOOTH_SEGMENT = 0.1f;
+    // How far past a collider that does not cut the wall search resumes.
+    static constexpr float WALL_SEARCH_STEP = 1e-3f;
     static constexpr float LINE_WIDTH = 0.2f;
     static constexpr float IDLE_FADE = 0.15f;
 

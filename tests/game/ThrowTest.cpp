@@ -105,8 +105,8 @@ TEST_F(ThrowTest, AWallCutsThePathTurnsTheLineBadAndTheDartFliesUpToTheCut)
     EXPECT_TRUE(player.DrawCancelled());
     EXPECT_EQ(line.GetSharedMaterial(), player.m_lineBad);
     const Vector3 cut = player.FingerPositions().back();
-    // The ray runs back from the newest point, so it meets the wall's far face.
-    EXPECT_NEAR(cut.z, 0.2f, 1e-3f);
+    // Cut where the path enters the wall: on its near face.
+    EXPECT_NEAR(cut.z, -0.2f, 1e-3f);
     EXPECT_NEAR(cut.y, 1.0f, 1e-3f);
     const size_t frozen = player.FingerPositions().size();
     EXPECT_EQ(line.PositionCount(), int(player.SmoothedPoints().size()));
@@ -135,6 +135,6 @@ TEST_F(ThrowTest, AWallBetweenTheLaunchPointAndTheFirstPointCutsAtOnce)
     FinishPointer();
     ASSERT_EQ(player.FingerPositions().size(), 2u);
     EXPECT_TRUE(player.DrawCancelled());
-    EXPECT_NEAR(player.FingerPositions()[1].z, -2.9f, 1e-3f);
+    EXPECT_NEAR(player.FingerPositions()[1].z, -3.1f, 1e-3f);
     EXPECT_EQ(player.GetComponent<engine::LineRenderer>()->GetSharedMaterial(), player.m_lineBad);
 }

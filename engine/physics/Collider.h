@@ -77,5 +77,10 @@ private:
     int m_syncedLayer = -1;
     int m_syncedMask = 0;
     bool m_shapeDirty = true;
+    // Where a body's trigger stood at the last physics step: a fast kinematic trigger is swept
+    // from there, so a thin collider passed between two steps is still met.
+    Vector3 m_stepPosition{0, 0, 0};
+    Quaternion m_stepRotation{1, 0, 0, 0};
+    bool m_hasStepPose = false;
 };
 } // namespace engine

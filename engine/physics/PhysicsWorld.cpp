@@ -41,6 +41,37 @@ struct LayerFilter : btOverlapFilterCallback
 };
 
 int GroupFor(int layer) { return int(1u << (layer & 31)); }
+
+// Every collision object a moving trigger's shape passes through, except its own body's.
+struct SweepHits : btCollisionWorld::ConvexResultCallback
+{
+    struct Hit
+    {
+        float fraction;
+        const btCollisionObject* object;
+        int index;
+        btVector3 point, normal;
+    };
+    const RigidBody* own = nullptr;
+    std::vector<Hit> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        if (!ConvexResultCallback::needsCollision(proxy)) return false;
+        const PhysicsHandle* h = HandleOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return h && h->body != own;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
+    {
+        const btVector3 normal = normalInWorldSpace
+                                     ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        hits.push_back(Hit{float(r.m_hitFraction), r.m_hitCollisionObject, index, r.m_hitPointLocal, normal});
+        // The closest fraction stays at 1: every object along the way is wanted, not the first.
+        return m_closestHitFraction;
+    }
+};
 } // namespace
 
 struct PhysicsWorld::Bullet
@@ -368,6 +399,8 @@ void PhysicsWorld::RebuildBody(RigidBody& b)
         m_bullet->world.addCollisionObject(o.get(), GroupFor(cl), c->m_syncedMask);
         c->m_object = std::move(o);
         c->m_syncedVersion = c->GetTransform().Version();
+        // A rebuilt trigger starts where it is: nothing is swept from before the rebuild.
+        c->m_hasStepPose = false;
     }
     b.m_solid = std::move(solid);
     b.m_triggers = std::move(triggers);
@@ -611,16 +644,19 @@ void PhysicsWorld::WriteBack()
     }
 }
 
+// The collider a Bullet object and child index stand for (a body's solid parts by index).
+Collider* PhysicsWorld::ResolveCollider(const PhysicsHandle* h, int index)
+{
+    if (!h) return nullptr;
+    if (h->collider) return h->collider;
+    const auto& solid = h->body->m_solid;
+    if (solid.empty()) return nullptr;
+    if (h->body->m_compound && index >= 0 && size_t(index) < solid.size()) return solid[size_t(index)];
+    return solid.front();
+}
+
 void PhysicsWorld::FindBeginContacts()
 {
-    auto resolve = [](const PhysicsHandle* h, int index) -> Collider* {
-        if (!h) return nullptr;
-        if (h->collider) return h->collider;
-        const auto& solid = h->body->m_solid;
-        if (solid.empty()) return nullptr;
-        if (h->body->m_compound && index >= 0 && size_t(index) < solid.size()) return solid[size_t(index)];
-        return solid.front();
-    };
     m_nextTouching.clear();
     m_begins.clear();
     btDispatcher& dispatcher = m_bullet->dispatcher;
@@ -635,8 +671,8 @@ void PhysicsWorld::FindBeginContacts()
         for (int k = 0; k < n; ++k)
         {
             const btManifoldPoint& p = m->getContactPoint(k);
-            Collider* a = resolve(h0, p.m_index0);
-            Collider* b = resolve(h1, p.m_index1);
+            Collider* a = ResolveCollider(h0, p.m_index0);
+            Collider* b = ResolveCollider(h1, p.m_index1);
             if (!a || !b) continue;
             const bool swap = a->InstanceId() > b->InstanceId();
             const bool trigger = a->IsTrigger() || b->IsTrigger();
@@ -661,7 +697,74 @@ void PhysicsWorld::FindBeginContacts()
     }
     std::sort(m_nextTouching.begin(), m_nextTouching.end());
     m_nextTouching.erase(std::unique(m_nextTouching.begin(), m_nextTouching.end()), m_nextTouching.end());
+    SweepMovingTriggers();
     m_touching.swap(m_nextTouching);
+}
+
+void PhysicsWorld::SweepMovingTriggers()
+{
+    const size_t stepBegins = m_begins.size();
+    const size_t stepTouching = m_nextTouching.size();
+    for (RigidBody* b : m_bodies)
+    {
+        if (!b->m_inWorld || !b->m_isKinematic) continue;
+        for (Collider* c : b->m_triggers)
+        {
+            if (!c->m_object) continue;
+            const btTransform to = c->m_object->getWorldTransform();
+            const btTransform from = ToBt(c->m_stepPosition, c->m_stepRotation);
+            const bool hadPose = c->m_hasStepPose;
+            c->m_stepPosition = FromBt(to.getOrigin());
+            c->m_stepRotation = FromBt(to.getRotation());
+            c->m_hasStepPose = true;
+            const auto* convex = dynamic_cast<const btConvexShape*>(c->m_shape.get());
+            if (!hadPose || !convex) continue;
+            // Moving less than its thinnest half per step, the shape's step poses overlap each
+            // other and the step poses alone decide, as for any slow body.
+            btVector3 low, high;
+            convex->getAabb(btTransform::getIdentity(), low, high);
+            const btVector3 half = (high - low) * 0.5f;
+            const float reach = std::min({half.x(), half.y(), half.z()});
+            if ((to.getOrigin() - from.getOrigin()).length2() <= reach * reach) continue;
+
+            SweepHits sweep;
+            sweep.own = b;
+            sweep.m_collisionFilterGroup = GroupFor(c->m_syncedLayer);
+            sweep.m_collisionFilterMask = c->m_syncedMask;
+            m_bullet->world.convexSweepTest(convex, from, to, sweep);
+            std::vector<std::pair<SweepHits::Hit, Collider*>> met;
+            for (const SweepHits::Hit& h : sweep.hits)
+            {
+                Collider* other = ResolveCollider(HandleOf(h.object), h.index);
+                if (other && other != c) met.emplace_back(h, other);
+            }
+            // In the order the shape meets them; ties by id, so the same run reports the same way.
+            std::sort(met.begin(), met.end(), [](const auto& x, const auto& y) {
+                if (x.first.fraction != y.first.fraction) return x.first.fraction < y.first.fraction;
+                return x.second->InstanceId() < y.second->InstanceId();
+            });
+            for (const auto& [hit, other] : met)
+            {
+                const PairKey key = c->InstanceId() < other->InstanceId() ? PairKey{c->InstanceId(), other->InstanceId(), true}
+                                                                          : PairKey{other->InstanceId(), c->InstanceId(), true};
+                // Already touching before this step, or touching at this step's pose: the step
+                // poses have said all there is to say about this pair.
+                if (std::binary_search(m_touching.begin(), m_touching.end(), key)) continue;
+                if (std::binary_search(m_nextTouching.begin(), m_nextTouching.begin() + long(stepTouching), key)) continue;
+                if (std::any_of(m_begins.begin() + long(stepBegins), m_begins.end(),
+                                [&](const Begin& e) { return e.key == key; }))
+                    continue;
+                // Seen from the trigger: the normal points from the other collider towards it.
+                const Vector3 normal = FromBt(hit.normal);
+                m_begins.push_back(Begin{key, Ref<Collider>(c), Ref<Collider>(other), true,
+                                         {ContactPoint{FromBt(hit.point), normal, 0.0f}}, Vector3(0)});
+                // Touched at this step as far as later steps are concerned: it comes apart at
+                // the next step unless it still touches there.
+                m_nextTouching.push_back(key);
+            }
+        }
+    }
+    std::sort(m_nextTouching.begin(), m_nextTouching.end());
 }
 
 namespace

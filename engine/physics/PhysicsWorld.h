@@ -18,6 +18,7 @@ namespace engine
 class Collider;
 class RigidBody;
 class Joint;
+struct PhysicsHandle;
 
 // Whether a query meets trigger colliders.
 enum class TriggerInteraction
@@ -34,6 +35,9 @@ enum class TriggerInteraction
 // components of the collider's object and, when the collider belongs to a body on another
 // object, to the components of the body's object as well. A pair that keeps touching is
 // reported once; it is reported again only after it has come apart.
+// A trigger of a kinematic body that moves further in one step than its shape's smallest
+// half-extent is swept from its pose at the previous step to its pose now: what it passes
+// through on the way begins as if it had been touched at this step.
 // Layers that do not collide (content/project.json) never meet; static colliders never meet
 // each other, and neither do the colliders of one body.
 class PhysicsWorld : public AppService
@@ -100,6 +104,8 @@ private:
     void ApplyPendingForces(float deltaTime);
     void WriteBack();
     void FindBeginContacts();
+    void SweepMovingTriggers();
+    static Collider* ResolveCollider(const PhysicsHandle* handle, int index);
     void Deliver();
     int MaskFor(int layer) const { return int(m_layerRows[size_t(layer & 31)]); }
 

@@ -107,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelSolutionTest,
                                            LevelCase{"B03", 3}, LevelCase{"B60", 4}, LevelCase{"B05", 5},
                                            LevelCase{"B06", 6}, LevelCase{"B29", 7}, LevelCase{"B15", 8},
                                            LevelCase{"B27", 9}, LevelCase{"B31", 10}, LevelCase{"B08", 11},
-                                           LevelCase{"B18", 12}, LevelCase{"B48", 13}, LevelCase{"B10", 14}),
+                                           LevelCase{"B18", 12}, LevelCase{"B48", 13}, LevelCase{"B10", 14},
+                                           LevelCase{"B07", 15}, LevelCase{"B28", 16}, LevelCase{"B35", 17},
+                                           LevelCase{"B26", 18}, LevelCase{"B11", 19}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 namespace
@@ -142,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, NaiveThrowTest,
                                            LevelCase{"B60", 4}, LevelCase{"B05", 5}, LevelCase{"B06", 6},
                                            LevelCase{"B29", 7}, LevelCase{"B15", 8}, LevelCase{"B27", 9},
                                            LevelCase{"B31", 10}, LevelCase{"B08", 11}, LevelCase{"B18", 12},
-                                           LevelCase{"B48", 13}, LevelCase{"B10", 14}),
+                                           LevelCase{"B48", 13}, LevelCase{"B10", 14}, LevelCase{"B07", 15},
+                                           LevelCase{"B28", 16}, LevelCase{"B35", 17}, LevelCase{"B26", 18},
+                                           LevelCase{"B11", 19}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 namespace
@@ -179,5 +183,7 @@ TEST_P(StraightThrowsTest, EveryThrowerThrowingStraightDoesNotWin)
 
 INSTANTIATE_TEST_SUITE_P(Levels, StraightThrowsTest,
                          ::testing::Values(LevelCase{"B29", 7}, LevelCase{"B27", 9}, LevelCase{"B08", 11},
-                                           LevelCase{"B18", 12}, LevelCase{"B48", 13}, LevelCase{"B10", 14}),
+                                           LevelCase{"B18", 12}, LevelCase{"B48", 13}, LevelCase{"B10", 14},
+                                           LevelCase{"B07", 15}, LevelCase{"B28", 16}, LevelCase{"B35", 17},
+                                           LevelCase{"B26", 18}, LevelCase{"B11", 19}),
                          [](const auto& info) { return std::string(info.param.scene); });

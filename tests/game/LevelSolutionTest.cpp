@@ -109,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelSolutionTest,
                                            LevelCase{"B27", 9}, LevelCase{"B31", 10}, LevelCase{"B08", 11},
                                            LevelCase{"B18", 12}, LevelCase{"B48", 13}, LevelCase{"B10", 14},
                                            LevelCase{"B07", 15}, LevelCase{"B28", 16}, LevelCase{"B35", 17},
-                                           LevelCase{"B26", 18}, LevelCase{"B11", 19}),
+                                           LevelCase{"B26", 18}, LevelCase{"B11", 19}, LevelCase{"B16", 20},
+                                           LevelCase{"B34", 21}, LevelCase{"B09", 22}, LevelCase{"B19", 23},
+                                           LevelCase{"B33", 24}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 namespace
@@ -146,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, NaiveThrowTest,
                                            LevelCase{"B31", 10}, LevelCase{"B08", 11}, LevelCase{"B18", 12},
                                            LevelCase{"B48", 13}, LevelCase{"B10", 14}, LevelCase{"B07", 15},
                                            LevelCase{"B28", 16}, LevelCase{"B35", 17}, LevelCase{"B26", 18},
-                                           LevelCase{"B11", 19}),
+                                           LevelCase{"B11", 19}, LevelCase{"B16", 20}, LevelCase{"B34", 21},
+                                           LevelCase{"B09", 22}, LevelCase{"B19", 23}, LevelCase{"B33", 24}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 namespace
@@ -185,5 +188,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, StraightThrowsTest,
                          ::testing::Values(LevelCase{"B29", 7}, LevelCase{"B27", 9}, LevelCase{"B08", 11},
                                            LevelCase{"B18", 12}, LevelCase{"B48", 13}, LevelCase{"B10", 14},
                                            LevelCase{"B07", 15}, LevelCase{"B28", 16}, LevelCase{"B35", 17},
-                                           LevelCase{"B26", 18}, LevelCase{"B11", 19}),
+                                           LevelCase{"B26", 18}, LevelCase{"B11", 19}, LevelCase{"B16", 20},
+                                           LevelCase{"B09", 22}, LevelCase{"B19", 23}, LevelCase{"B33", 24}),
                          [](const auto& info) { return std::string(info.param.scene); });

@@ -23,7 +23,7 @@ using testing_support::AppTest;
 namespace
 {
 // A WAV file image with the given header values, so tests can also write broken ones.
-struct WavSpec
+struct WavFormat
 {
     uint16_t format = 1;
     uint16_t channels = 1;
@@ -50,7 +50,7 @@ void PutTag(std::vector<uint8_t>& out, const char* tag)
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
 }
 
-std::vector<uint8_t> MakeWav(const WavSpec& s)
+std::vector<uint8_t> MakeWav(const WavFormat& s)
 {
     std::vector<uint8_t> body;
     PutTag(body, "WAVE");
@@ -331,29 +331,29 @@ TEST_F(AudioTest, WavFilesRoundTrip)
     UseTempContent();
     for (const Case& c : cases)
     {
-        WavSpec spec;
-        spec.channels = c.channels;
-        spec.bits = c.bits;
-        spec.rate = c.rate;
-        spec.extraChunkFirst = c.extraChunk;
+        WavFormat wav;
+        wav.channels = c.channels;
+        wav.bits = c.bits;
+        wav.rate = c.rate;
+        wav.extraChunkFirst = c.extraChunk;
         std::vector<int16_t> expected;
         for (int i = 0; i < c.frames * c.channels; ++i)
         {
             if (c.bits == 8)
             {
                 uint8_t v = uint8_t(i * 7);
-                spec.data.push_back(v);
+                wav.data.push_back(v);
                 expected.push_back(int16_t((int(v) - 128) * 256));
             }
             else
             {
                 int16_t v = int16_t(i * 37 - 20000);
-                Put16(spec.data, uint16_t(v));
+                Put16(wav.data, uint16_t(v));
                 expected.push_back(v);
             }
         }
         std::string name = std::string("sounds/") + std::to_string(c.channels) + "_" + std::to_string(c.bits);
-        WriteFile(Application::ContentPath() / (name + ".wav"), MakeWav(spec));
+        WriteFile(Application::ContentPath() / (name + ".wav"), MakeWav(wav));
         AudioClipPtr clip = AudioClip::Load(name);
         ASSERT_NE(clip, nullptr) << c.what;
         EXPECT_EQ(clip->Samples(), c.frames) << c.what;
@@ -367,24 +367,24 @@ TEST_F(AudioTest, WavFilesRoundTrip)
 
 TEST_F(AudioTest, BrokenWavIsReportedAndYieldsNoClip)
 {
-    auto spec = [](auto change) {
-        WavSpec s;
+    auto wav = [](auto change) {
+        WavFormat s;
         s.data.assign(400, 0);
         change(s);
         return MakeWav(s);
     };
-    std::vector<uint8_t> truncated = spec([](WavSpec&) {});
+    std::vector<uint8_t> truncated = wav([](WavFormat&) {});
     truncated.resize(truncated.size() - 100);
     const std::pair<const char*, std::vector<uint8_t>> cases[] = {
         {"empty file", {}},
         {"not a RIFF file", std::vector<uint8_t>(64, 'x')},
         {"data cut short", truncated},
-        {"floating-point samples", spec([](WavSpec& s) { s.format = 3; })},
-        {"24-bit samples", spec([](WavSpec& s) { s.bits = 24; s.data.assign(402, 0); })},
-        {"six channels", spec([](WavSpec& s) { s.channels = 6; s.data.assign(408, 0); })},
-        {"zero sample rate", spec([](WavSpec& s) { s.rate = 0; })},
-        {"block size contradicts the format", spec([](WavSpec& s) { s.blockAlign = 3; })},
-        {"data ends inside a frame", spec([](WavSpec& s) { s.channels = 2; s.data.assign(402, 0); })},
+        {"floating-point samples", wav([](WavFormat& s) { s.format = 3; })},
+        {"24-bit samples", wav([](WavFormat& s) { s.bits = 24; s.data.assign(402, 0); })},
+        {"six channels", wav([](WavFormat& s) { s.channels = 6; s.data.assign(408, 0); })},
+        {"zero sample rate", wav([](WavFormat& s) { s.rate = 0; })},
+        {"block size contradicts the format", wav([](WavFormat& s) { s.blockAlign = 3; })},
+        {"data ends inside a frame", wav([](WavFormat& s) { s.channels = 2; s.data.assign(402, 0); })},
     };
     for (const auto& [what, bytes] : cases)
     {
@@ -421,9 +421,9 @@ TEST_F(AudioTest, SourcesFromContentReachTheirMixerGroupAndPlayOnAwake)
     UseTempContent();
     RegisterAudioComponents();
     WriteContent("audio/Mixer.json", nlohmann::json::parse(MIXER_JSON));
-    WavSpec spec;
-    spec.data.assign(22050, 0); // 11025 samples: a quarter of a second
-    WriteFile(Application::ContentPath() / "sounds/Click.wav", MakeWav(spec));
+    WavFormat wav;
+    wav.data.assign(22050, 0); // 11025 samples: a quarter of a second
+    WriteFile(Application::ContentPath() / "sounds/Click.wav", MakeWav(wav));
     WriteContent("scenes/Sound.json", nlohmann::json::parse(R"({"objects": [
         {"name": "Speaker", "components": [{"type": "AudioSource", "m_clip": "sounds/Click", "m_playOnAwake": true,
           "m_outputAudioMixerGroup": {"mixer": "audio/Mixer", "group": "Enemy"}}]}]})"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace engine
 {
@@ -30,8 +31,7 @@ AudioBackend::VoiceId NullAudioBackend::Play(const AudioClipPtr& clip, float vol
 
 NullAudioBackend::Voice* NullAudioBackend::Get(VoiceId voice)
 {
-    auto it = m_voices.find(voice);
-    return it == m_voices.end() ? nullptr : &it->second;
+    return const_cast<Voice*>(std::as_const(*this).Find(voice));
 }
 
 const NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId voice) const

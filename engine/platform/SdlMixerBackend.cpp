@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <dlfcn.h>
+#include <utility>
 
 namespace engine
 {
@@ -166,8 +167,7 @@ AudioBackend::VoiceId SdlMixerBackend::Play(const AudioClipPtr& clip, float volu
 
 SdlMixerBackend::Voice* SdlMixerBackend::Find(VoiceId id)
 {
-    auto it = m_voices.find(id);
-    return it == m_voices.end() ? nullptr : &it->second;
+    return const_cast<Voice*>(std::as_const(*this).Find(id));
 }
 
 const SdlMixerBackend::Voice* SdlMixerBackend::Find(VoiceId id) const

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "app/RegisterAll.h"
+#include "bench/BenchMain.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Project.h"
@@ -301,11 +302,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     FrameRatio reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Print();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithReporter(argc, argv, reporter, [&reporter] { reporter.Print(); });
 }

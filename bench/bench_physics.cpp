@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "engine/device/Log.h"
 #include "engine/loop/App.h"
 #include "engine/loop/Time.h"
@@ -264,12 +265,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    engine::Log::SetMuted(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     StepRatio reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Print();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithReporter(argc, argv, reporter, [&reporter] { reporter.Print(); });
 }

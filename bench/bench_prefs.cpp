@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "engine/device/Log.h"
 #include "engine/prefs/Preferences.h"
 
@@ -141,12 +142,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    engine::Log::SetMuted(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithReporter(argc, argv, reporter, [&reporter] { reporter.PrintRatio(); });
 }

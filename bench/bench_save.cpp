@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "core/save/JsonSerializer.h"
 #include "core/save/ProjectSaveDataInterface.h"
 #include "core/save/SaveDataManager.h"
@@ -246,12 +247,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    engine::Log::SetMuted(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithReporter(argc, argv, reporter, [&reporter] { reporter.PrintRatios(); });
 }

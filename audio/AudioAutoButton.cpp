@@ -19,7 +19,7 @@ void AudioAutoButton::OnLateUpdate()
     if (!engine::Input::GetMouseButtonDown(0)) return;
     engine::SceneObject* selected = engine::UiFocus::Get().SelectedObject();
     if (!selected || !selected->GetComponent<engine::Selectable>()) return;
-    if (selected->CompareTag(DONT_TRIGGER_AUTO_SOUND_TAG)) return;
+    if (selected->HasTag(DONT_TRIGGER_AUTO_SOUND_TAG)) return;
     VLCore::Velorn::PlayOneShotSFX(sounds->AutoButton, 1.0f, AudioManager::CHANNEL_SFX, 1.0f);
 }
 

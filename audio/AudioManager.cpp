@@ -51,7 +51,7 @@ void AudioManager::PopulateChannels()
     for (size_t i = 0; i < groups.size(); ++i)
     {
         engine::SceneObject& object = engine::SceneObject::Create(ChannelName(groups[i]->Name(), int(i)));
-        engine::App::Current().DontDestroyOnLoad(object);
+        engine::App::Current().KeepAcrossSceneLoads(object);
         AudioChannel& channel = object.AddComponent<AudioChannel>();
         channel.Init(groups[i]);
         m_channels.emplace_back(&channel);

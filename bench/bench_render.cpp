@@ -156,7 +156,7 @@ void BuildBusyScene()
         auto& t = label.AddComponent<Text>();
         t.SetText(i == 0 ? "Level 60" : "<color=#FFD000>" + std::to_string(i * 1234) + "</color> coins");
         t.SetFontSize(44);
-        t.SetAlignment(TextAnchor::MiddleCenter);
+        t.SetAlignment(TextAlign::Centre);
         t.SetColor(Color::White());
     }
 }

@@ -40,7 +40,7 @@ void Bootstrap::OnCreate()
     }
     s_instance.Reset(this);
     m_isStartUpComponent = true;
-    engine::App::Current().DontDestroyOnLoad(Owner());
+    engine::App::Current().KeepAcrossSceneLoads(Owner());
     RunStartUp();
 }
 
@@ -99,7 +99,7 @@ void Bootstrap::InitSaveData()
 void Bootstrap::InitAppDelegateLoudspeaker()
 {
     engine::SceneObject& object = engine::SceneObject::Create(AppDelegateLoudspeaker::OBJECT_NAME);
-    engine::App::Current().DontDestroyOnLoad(object);
+    engine::App::Current().KeepAcrossSceneLoads(object);
     AppDelegateLoudspeaker& relay = object.AddComponent<AppDelegateLoudspeaker>();
     m_appDelegateLoudspeaker.Reset(&relay);
     relay.SetReadyForMessages();
@@ -110,7 +110,7 @@ void Bootstrap::InitAppDelegateLoudspeaker()
 void Bootstrap::InitDeviceSettingsManager()
 {
     engine::SceneObject& object = engine::SceneObject::Create("DeviceSettingsManager", SiblingParent());
-    engine::App::Current().DontDestroyOnLoad(object);
+    engine::App::Current().KeepAcrossSceneLoads(object);
     m_deviceSettingsManager.Reset(&object.AddComponent<DeviceSettingsManager>());
 }
 
@@ -150,7 +150,7 @@ void Bootstrap::InitAudio()
 void Bootstrap::InitHaptics()
 {
     engine::SceneObject& object = engine::SceneObject::Create("Haptics", SiblingParent());
-    engine::App::Current().DontDestroyOnLoad(object);
+    engine::App::Current().KeepAcrossSceneLoads(object);
     VLHaptics::HapticsManager& manager = object.AddComponent<VLHaptics::HapticsManager>();
     m_hapticsManager.Reset(&manager);
     manager.Initialise();

@@ -105,7 +105,7 @@ private:
     static void InitialiseOnce(T& instance)
     {
         if (s_isInitialized) return;
-        engine::App::Current().DontDestroyOnLoad(instance.Owner());
+        engine::App::Current().KeepAcrossSceneLoads(instance.Owner());
         s_isInitialized = true;
         instance.Init();
     }

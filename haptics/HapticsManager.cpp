@@ -64,7 +64,7 @@ void HapticsManager::OnUpdate()
     if (!engine::Input::GetMouseButtonDown(0) || !Enabled()) return;
     engine::SceneObject* selected = engine::UiFocus::Get().SelectedObject();
     if (!selected || !selected->GetComponent<engine::Selectable>()) return;
-    if (selected->CompareTag(DONT_TRIGGER_HAPTIC_TAG)) return;
+    if (selected->HasTag(DONT_TRIGGER_HAPTIC_TAG)) return;
     // Through the hub, so the supported and enabled checks apply as for any other request.
     if (auto* haptics = VLCore::Ostrel::Instance().Haptics()) haptics->Trigger(HapticType::SELECTION);
 }

@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         return 1;
     }
     auto& bot = engine::SceneObject::Create("AutoPlayer").AddComponent<AutoPlayer>();
-    app.DontDestroyOnLoad(bot.Owner());
+    app.KeepAcrossSceneLoads(bot.Owner());
     engine::Ref<AutoPlayer> ref(&bot);
     bot.Play(1, [](const AutoPlayer::LevelResult& result) { std::printf("%s\n", result.Line().c_str()); });
     int written = 0;

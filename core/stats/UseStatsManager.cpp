@@ -131,7 +131,7 @@ void UseStatsManager::SendSessionLengthEvent()
         for (auto it = children.rbegin(); it != children.rend(); ++it)
         {
             const engine::SceneObject& child = (*it)->Owner();
-            if (!child.ActiveInHierarchy()) continue;
+            if (!child.IsActiveInTree()) continue;
             auto sorting = VisibleItemProbe::CanvasInSelfOrParents(child);
             if (!sorting) continue;
             VisibleAnalyticItem item{sorting->layerValue, sorting->sortOrder, child.Name()};

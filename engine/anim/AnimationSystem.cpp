@@ -20,7 +20,7 @@ void AnimationSystem::Tick()
     const RefList<Animator>::Pass pass(m_animators);
     pass.ForEach([](Animator& a) {
         if (!a.IsActiveAndEnabled()) return;
-        float dt = a.UpdateMode() == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+        float dt = a.TimeSource() == AnimatorClock::RealTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
         App::GuardCall("Animator", [&] { a.Update(dt); });
     });
 }

@@ -69,7 +69,7 @@ int Animator::StringToHash(const std::string& name)
     return int(int32_t(h));
 }
 
-bool AnimatorStateInfo::IsName(const std::string& name) const
+bool AnimatorLayerState::IsName(const std::string& name) const
 {
     return nameHash != 0 && nameHash == Animator::StringToHash(name);
 }
@@ -81,11 +81,11 @@ void Animator::RegisterType()
         .Field("m_controller", &Animator::m_controller)
         .Field("m_speed", &Animator::m_speed)
         .Field("m_keepStateOnDisable", &Animator::m_keepStateOnDisable)
-        .Custom("m_updateMode",
+        .Custom("m_clock",
                 [](Animator& a, const Json& j, LoadContext& ctx) {
-                    if (j == "Normal" || j == 0) a.m_updateMode = AnimatorUpdateMode::Normal;
-                    else if (j == "UnscaledTime" || j == 1) a.m_updateMode = AnimatorUpdateMode::UnscaledTime;
-                    else ctx.Fail("expected \"Normal\" or \"UnscaledTime\"");
+                    if (j == "GameTime" || j == 0) a.m_clock = AnimatorClock::GameTime;
+                    else if (j == "RealTime" || j == 1) a.m_clock = AnimatorClock::RealTime;
+                    else ctx.Fail("expected \"GameTime\" or \"RealTime\"");
                 })
         .Action("Play", &Animator::PlayByName);
 }
@@ -230,9 +230,9 @@ void Animator::CrossFade(int stateHash, float normalizedDuration, int layer, flo
     m_resetOnEnable = false;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const
+AnimatorLayerState Animator::CurrentStateInfo(int layer) const
 {
-    AnimatorStateInfo info;
+    AnimatorLayerState info;
     if (layer < 0 || size_t(layer) >= m_layers.size()) return info;
     const Playback& p = m_layers[size_t(layer)].current;
     const AnimatorState* s = StateOf(layer, p);

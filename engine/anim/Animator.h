@@ -12,12 +12,13 @@
 
 namespace engine
 {
-enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 1 };
+// Which clock an animator advances with: game time (scaled, stops at time scale 0) or real time.
+enum class AnimatorClock { GameTime = 0, RealTime = 1 };
 
 // What a layer is playing. normalizedTime counts whole runs of the clip (1.5 = halfway through
 // the second loop) and keeps growing past 1 on a clip that does not loop; length is the state's
 // duration in seconds at its speed.
-struct AnimatorStateInfo
+struct AnimatorLayerState
 {
     int nameHash = 0;
     float normalizedTime = 0;
@@ -52,15 +53,15 @@ public:
     void CrossFade(const std::string& state, float normalizedDuration, int layer = -1, float normalizedTime = 0);
     void CrossFade(int stateHash, float normalizedDuration, int layer = -1, float normalizedTime = 0);
 
-    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    AnimatorLayerState CurrentStateInfo(int layer) const;
     bool IsInTransition(int layer) const;
     bool HasState(int layer, int stateHash) const;
     int LayerCount() const { return m_controller ? int(m_controller->Layers().size()) : 0; }
 
     float Speed() const { return m_speed; }
     void SetSpeed(float speed) { m_speed = speed; }
-    AnimatorUpdateMode UpdateMode() const { return m_updateMode; }
-    void SetUpdateMode(AnimatorUpdateMode mode) { m_updateMode = mode; }
+    AnimatorClock TimeSource() const { return m_clock; }
+    void SetClock(AnimatorClock mode) { m_clock = mode; }
     // Whether re-enabling continues where it stopped (otherwise the layers go back to their
     // default states, unless a state was played while disabled).
     bool KeepStateOnDisable() const { return m_keepStateOnDisable; }
@@ -77,7 +78,7 @@ public:
 
     std::shared_ptr<AnimatorController> m_controller;
     float m_speed = 1;
-    AnimatorUpdateMode m_updateMode = AnimatorUpdateMode::Normal;
+    AnimatorClock m_clock = AnimatorClock::GameTime;
     bool m_keepStateOnDisable = false;
 
 private:

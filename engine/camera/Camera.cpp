@@ -38,7 +38,7 @@ Vector2 Camera::HalfExtent() const
     return Vector2(halfHeight * Aspect(), halfHeight);
 }
 
-Vector3 Camera::WorldToViewportPoint(const Vector3& world) const
+Vector3 Camera::WorldToViewport(const Vector3& world) const
 {
     const Transform& t = GetTransform();
     const Vector3 local = glm::conjugate(t.Rotation()) * (world - t.Position());
@@ -47,7 +47,7 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const
     return Vector3(local.x * scale / half.x * 0.5f + 0.5f, local.y * scale / half.y * 0.5f + 0.5f, local.z);
 }
 
-Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const
+Vector3 Camera::ViewportToWorld(const Vector3& viewport) const
 {
     const Transform& t = GetTransform();
     const Vector2 half = HalfExtent();
@@ -69,27 +69,27 @@ Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const
     return Vector3(r.x + viewport.x * r.width, r.y + viewport.y * r.height, viewport.z);
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const
+Vector3 Camera::WorldToScreen(const Vector3& world) const
 {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
+    return ViewportToScreenPoint(WorldToViewport(world));
 }
 
-Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const
+Vector3 Camera::ScreenToWorld(const Vector3& screen) const
 {
-    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+    return ViewportToWorld(ScreenToViewportPoint(screen));
 }
 
-Ray Camera::ViewportPointToRay(const Vector2& viewport) const
+Ray Camera::RayFromViewport(const Vector2& viewport) const
 {
-    const Vector3 onNear = ViewportToWorldPoint(Vector3(viewport, m_nearClipPlane));
+    const Vector3 onNear = ViewportToWorld(Vector3(viewport, m_nearClipPlane));
     if (m_orthographic) return Ray(onNear, GetTransform().Forward());
     return Ray(onNear, onNear - GetTransform().Position());
 }
 
-Ray Camera::ScreenPointToRay(const Vector2& screen) const
+Ray Camera::RayFromScreen(const Vector2& screen) const
 {
     const Vector3 v = ScreenToViewportPoint(Vector3(screen, 0));
-    return ViewportPointToRay(Vector2(v.x, v.y));
+    return RayFromViewport(Vector2(v.x, v.y));
 }
 
 Matrix4 Camera::WorldToCameraMatrix() const
@@ -112,7 +112,7 @@ Matrix4 Camera::ProjectionMatrix() const
 Camera* Camera::Main()
 {
     for (Camera* c : s_cameras)
-        if (c->Owner().CompareTag("MainCamera")) return c;
+        if (c->Owner().HasTag("MainCamera")) return c;
     return nullptr;
 }
 

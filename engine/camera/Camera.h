@@ -35,15 +35,15 @@ public:
     Rect PixelRect() const;
     float Aspect() const;
 
-    Vector3 WorldToViewportPoint(const Vector3& world) const;
-    Vector3 WorldToScreenPoint(const Vector3& world) const;
-    Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
-    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+    Vector3 WorldToViewport(const Vector3& world) const;
+    Vector3 WorldToScreen(const Vector3& world) const;
+    Vector3 ViewportToWorld(const Vector3& viewport) const;
+    Vector3 ScreenToWorld(const Vector3& screen) const;
     Vector3 ScreenToViewportPoint(const Vector3& screen) const;
     Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
     // From the near plane through the point, away from the camera.
-    Ray ViewportPointToRay(const Vector2& viewport) const;
-    Ray ScreenPointToRay(const Vector2& screen) const;
+    Ray RayFromViewport(const Vector2& viewport) const;
+    Ray RayFromScreen(const Vector2& screen) const;
 
     // For a renderer: the usual right-handed view matrix (looking down -Z) and the projection
     // to clip space (depth -1 to 1).

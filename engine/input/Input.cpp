@@ -90,7 +90,7 @@ void Input::RoutePress(const Vector2& position)
     }
     Camera* camera = Camera::Main();
     if (!camera) return;
-    auto hit = Physics::Raycast(camera->ScreenPointToRay(position));
+    auto hit = Physics::Raycast(camera->RayFromScreen(position));
     if (!hit) return;
     std::vector<Ref<Component>> receivers;
     for (auto& c : hit->collider->Owner().Components()) receivers.emplace_back(c.get());

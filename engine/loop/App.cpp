@@ -22,7 +22,7 @@ App::App()
     s_current = this;
     m_generation = ++s_generations;
     Time::Reset();
-    m_scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", 0));
+    m_scenes.push_back(std::make_unique<Scene>("KeepAcrossSceneLoads", 0));
     m_dontDestroyScene = m_scenes.back().get();
 }
 
@@ -81,13 +81,13 @@ void App::SyncActivation(SceneObject& object)
 {
     if (ActivationSuspended()) return;
     Transform* parent = object.GetTransform().Parent();
-    SyncTree(object, parent ? parent->Owner().ActiveInHierarchy() : true);
+    SyncTree(object, parent ? parent->Owner().IsActiveInTree() : true);
 }
 
 void App::SyncComponent(Component& component)
 {
     if (ActivationSuspended() || !component.m_owner) return;
-    SyncComponentState(component, component.m_owner->ActiveInHierarchy());
+    SyncComponentState(component, component.m_owner->IsActiveInTree());
 }
 
 void App::Activate(SceneObject& root) { SyncActivation(root); }
@@ -98,11 +98,11 @@ void App::SyncTree(SceneObject& object, bool parentActive)
     for (size_t i = 0; i < object.m_components.size(); ++i)
     {
         Component* c = object.m_components[i].get();
-        SyncComponentState(*c, active && object.ActiveInHierarchy());
+        SyncComponentState(*c, active && object.IsActiveInTree());
     }
     std::vector<Transform*> children = object.m_transform.Children();
     for (Transform* child : children)
-        if (child->Parent() == &object.m_transform) SyncTree(child->Owner(), object.ActiveInHierarchy());
+        if (child->Parent() == &object.m_transform) SyncTree(child->Owner(), object.IsActiveInTree());
 }
 
 void App::SyncComponentState(Component& c, bool objectActive)
@@ -112,7 +112,7 @@ void App::SyncComponentState(Component& c, bool objectActive)
     {
         c.m_created = true;
         Guard("OnCreate", [&] { c.OnCreate(); });
-        objectActive = c.m_owner->ActiveInHierarchy();
+        objectActive = c.m_owner->IsActiveInTree();
     }
     bool shouldLive = objectActive && c.m_enabled && c.m_created && !c.m_destroying;
     if (shouldLive && !c.m_live)
@@ -156,7 +156,7 @@ void App::DestroyImmediate(SceneObject& object)
     DestroyNow({&object}, {});
 }
 
-void App::DontDestroyOnLoad(SceneObject& object)
+void App::KeepAcrossSceneLoads(SceneObject& object)
 {
     object.GetTransform().Root().Owner().m_scene = m_dontDestroyScene;
 }
@@ -164,14 +164,14 @@ void App::DontDestroyOnLoad(SceneObject& object)
 SceneObject* App::FindObjectByName(const std::string& name) const
 {
     for (auto& o : m_objects)
-        if (o && !o->m_destroying && o->ActiveInHierarchy() && o->Name() == name) return o.get();
+        if (o && !o->m_destroying && o->IsActiveInTree() && o->Name() == name) return o.get();
     return nullptr;
 }
 
 SceneObject* App::FindWithTag(const std::string& tag) const
 {
     for (auto& o : m_objects)
-        if (o && !o->m_destroying && o->ActiveInHierarchy() && o->Tag() == tag) return o.get();
+        if (o && !o->m_destroying && o->IsActiveInTree() && o->Tag() == tag) return o.get();
     return nullptr;
 }
 
@@ -354,7 +354,7 @@ void App::ProcessPendingLoads()
 RoutineHandle App::StartRoutine(Component& owner, Routine routine)
 {
     if (!routine.Valid()) return {};
-    if (!owner.m_owner || !owner.m_owner->ActiveInHierarchy() || owner.m_destroying)
+    if (!owner.m_owner || !owner.m_owner->IsActiveInTree() || owner.m_destroying)
     {
         Log::Warning("routine not started: \"" + (owner.m_owner ? owner.Name() : std::string("?")) +
                      "\" is inactive");

@@ -81,7 +81,7 @@ public:
     void Destroy(Component& component);
     // Destroys at once, with callbacks (content loading cleans up after a broken file this way).
     void DestroyImmediate(SceneObject& object);
-    void DontDestroyOnLoad(SceneObject& object);
+    void KeepAcrossSceneLoads(SceneObject& object);
     template <typename T> T* FindObjectOfType() const;
     template <typename T> std::vector<T*> FindObjectsOfType() const;
     SceneObject* FindObjectByName(const std::string& name) const;
@@ -213,7 +213,7 @@ namespace engine
 template <typename T> T* App::FindObjectOfType() const
 {
     for (auto& o : m_objects)
-        if (o && !o->IsBeingDestroyed() && o->ActiveInHierarchy())
+        if (o && !o->IsBeingDestroyed() && o->IsActiveInTree())
             if (T* c = o->GetComponent<T>()) return c;
     return nullptr;
 }
@@ -221,7 +221,7 @@ template <typename T> std::vector<T*> App::FindObjectsOfType() const
 {
     std::vector<T*> out;
     for (auto& o : m_objects)
-        if (o && !o->IsBeingDestroyed() && o->ActiveInHierarchy())
+        if (o && !o->IsBeingDestroyed() && o->IsActiveInTree())
             for (T* c : o->GetComponents<T>()) out.push_back(c);
     return out;
 }

@@ -2,12 +2,12 @@
 
 namespace engine
 {
-Color Color::LerpUnclamped(const Color& a, const Color& b, float t)
+Color Color::LerpPastEnds(const Color& a, const Color& b, float t)
 {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 Color Color::Lerp(const Color& a, const Color& b, float t)
 {
-    return LerpUnclamped(a, b, t < 0 ? 0 : (t > 1 ? 1 : t));
+    return LerpPastEnds(a, b, t < 0 ? 0 : (t > 1 ? 1 : t));
 }
 } // namespace engine

@@ -23,7 +23,7 @@ struct Color
     }
 
     static Color Lerp(const Color& a, const Color& b, float t); // t clamped
-    static Color LerpUnclamped(const Color& a, const Color& b, float t);
+    static Color LerpPastEnds(const Color& a, const Color& b, float t);
 
     bool operator==(const Color&) const = default;
     Color operator*(float f) const { return {r * f, g * f, b * f, a * f}; }

@@ -38,7 +38,7 @@ float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis)
 float Clamp(float value, float min, float max) { return value < min ? min : (value > max ? max : value); }
 float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float LerpPastEnds(float a, float b, float t) { return a + (b - a) * t; }
 float InverseLerp(float a, float b, float value) { return a != b ? Clamp01((value - a) / (b - a)) : 0.0f; }
 float MoveTowards(float current, float target, float maxDelta)
 {
@@ -68,8 +68,8 @@ bool Approximately(float a, float b)
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1.1920929e-7f * 8.0f);
 }
 
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
-Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return LerpPastEnds(a, b, Clamp01(t)); }
+Vector3 LerpPastEnds(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta)
 {
     Vector3 d = target - current;

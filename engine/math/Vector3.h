@@ -38,7 +38,7 @@ float Angle(const Vector3& from, const Vector3& to);
 // Angle negated when Dot(axis, Cross(from, to)) < 0; exactly 0 counts as positive.
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);          // t clamped to [0, 1]
-Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t);
+Vector3 LerpPastEnds(const Vector3& a, const Vector3& b, float t);
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
 Vector3 Project(const Vector3& v, const Vector3& onNormal);
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
@@ -46,7 +46,7 @@ Vector3 Reflect(const Vector3& direction, const Vector3& normal);
 Vector3 Scale(const Vector3& a, const Vector3& b);
 
 float Lerp(float a, float b, float t);
-float LerpUnclamped(float a, float b, float t);
+float LerpPastEnds(float a, float b, float t);
 float InverseLerp(float a, float b, float value);
 float Clamp(float value, float min, float max);
 float Clamp01(float value);

@@ -32,7 +32,7 @@ void Collider::ShapeChanged()
     if (m_world) m_world->ColliderChanged(*this);
 }
 
-RigidBody* Collider::AttachedRigidbody() const
+RigidBody* Collider::Body() const
 {
     if (m_body) return m_body;
     // Not assigned yet (the world assigns at its next sync): the body it is about to join.
@@ -41,9 +41,9 @@ RigidBody* Collider::AttachedRigidbody() const
     return nullptr;
 }
 
-Vector3 Collider::WorldScale() const { return glm::abs(GetTransform().LossyScale()); }
+Vector3 Collider::WorldScale() const { return glm::abs(GetTransform().WorldScale()); }
 
-Vector3 Collider::WorldCenter() const { return GetTransform().TransformPoint(m_center); }
+Vector3 Collider::WorldCenter() const { return GetTransform().LocalToWorldPoint(m_center); }
 
 Quaternion Collider::WorldRotation() const { return GetTransform().Rotation(); }
 

@@ -33,7 +33,7 @@ public:
     void SetCenter(const Vector3& center);
 
     // The live body this collider belongs to, or null while it is static.
-    RigidBody* AttachedRigidbody() const;
+    RigidBody* Body() const;
     // World placement of the shape: the object's position and rotation with the centre applied.
     Vector3 WorldCenter() const;
     Quaternion WorldRotation() const;

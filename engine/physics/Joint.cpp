@@ -43,7 +43,7 @@ void Joint::SetEnableCollision(bool enable)
 
 Vector3 Joint::SecondaryAxis() const { return Vector3(0, 1, 0); }
 
-Vector3 Joint::WorldAnchor() const { return GetTransform().TransformPoint(m_anchor); }
+Vector3 Joint::WorldAnchor() const { return GetTransform().LocalToWorldPoint(m_anchor); }
 
 Vector3 Joint::ConnectedWorldAnchor() const
 {

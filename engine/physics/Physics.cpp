@@ -9,20 +9,20 @@
 
 namespace engine
 {
-SceneObject& RaycastHit::Object() const { return collider->Owner(); }
-RigidBody* RaycastHit::Rigidbody() const { return collider ? collider->AttachedRigidbody() : nullptr; }
+SceneObject& RayHit::Object() const { return collider->Owner(); }
+RigidBody* RayHit::Body() const { return collider ? collider->Body() : nullptr; }
 SceneObject& Collision::Object() const { return collider->Owner(); }
 
 uint32_t Physics::DefaultLayers() { return Project::Instance().DefaultRaycastLayers(); }
 
-std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+std::optional<RayHit> Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                            uint32_t layerMask, TriggerInteraction triggers)
 {
     if (glm::length(direction) < 1e-12f) return std::nullopt;
     return Raycast(Ray(origin, direction), maxDistance, layerMask, triggers);
 }
 
-std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+std::optional<RayHit> Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
                                            TriggerInteraction triggers)
 {
     return PhysicsWorld::Current().Raycast(ray, maxDistance, layerMask, triggers);

@@ -5,7 +5,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Ray.h"
-#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RayHit.h"
 
 namespace engine
 {
@@ -28,11 +28,11 @@ public:
 
     // The nearest hit along the ray. The direction need not be unit length; a zero direction
     // hits nothing. Triggers are hit unless told otherwise.
-    static std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
+    static std::optional<RayHit> Raycast(const Vector3& origin, const Vector3& direction,
                                              float maxDistance = INFINITE_DISTANCE,
                                              uint32_t layerMask = DefaultLayers(),
                                              TriggerInteraction triggers = TriggerInteraction::Collide);
-    static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = INFINITE_DISTANCE,
+    static std::optional<RayHit> Raycast(const Ray& ray, float maxDistance = INFINITE_DISTANCE,
                                              uint32_t layerMask = DefaultLayers(),
                                              TriggerInteraction triggers = TriggerInteraction::Collide);
 

@@ -404,7 +404,7 @@ void PhysicsWorld::RebuildBody(RigidBody& b)
     }
     b.m_solid = std::move(solid);
     b.m_triggers = std::move(triggers);
-    b.m_builtScale = glm::abs(t.LossyScale());
+    b.m_builtScale = glm::abs(t.WorldScale());
     b.m_syncedVersion = t.Version();
     b.m_dirty = false;
 }
@@ -511,7 +511,7 @@ void PhysicsWorld::SyncPoses()
         const uint64_t version = t.Version();
         if (version != b->m_syncedVersion)
         {
-            if (glm::abs(t.LossyScale()) != b->m_builtScale)
+            if (glm::abs(t.WorldScale()) != b->m_builtScale)
             {
                 RebuildBody(*b);
                 for (Joint* j : m_joints)
@@ -777,7 +777,7 @@ std::vector<Ref<Component>> Receivers(Collider& c)
         for (auto& comp : o.Components()) out.emplace_back(comp.get());
     };
     add(c.Owner());
-    if (RigidBody* body = c.AttachedRigidbody(); body && &body->Owner() != &c.Owner()) add(body->Owner());
+    if (RigidBody* body = c.Body(); body && &body->Owner() != &c.Owner()) add(body->Owner());
     return out;
 }
 } // namespace
@@ -790,7 +790,7 @@ void PhysicsWorld::Deliver()
         return Vector3(0);
     };
     auto dynamicBody = [](Collider& c) {
-        RigidBody* b = c.AttachedRigidbody();
+        RigidBody* b = c.Body();
         return b && !b->IsKinematic();
     };
     // Handlers may add, switch off or destroy anything, so everything is re-checked per call.
@@ -815,17 +815,17 @@ void PhysicsWorld::Deliver()
         if (!dynamicBody(*a) && !dynamicBody(*b)) continue;
         Collision forA;
         forA.collider = b;
-        forA.rigidbody = b->AttachedRigidbody();
+        forA.rigidbody = b->Body();
         forA.thisCollider = a;
         forA.contacts = e.points;
         Vector3 sum(0);
         for (auto& p : e.points) sum += p.normal;
         forA.normal = Normalized(sum);
-        forA.relativeVelocity = bodyVelocity(forA.rigidbody) - bodyVelocity(a->AttachedRigidbody());
+        forA.relativeVelocity = bodyVelocity(forA.rigidbody) - bodyVelocity(a->Body());
         forA.impulse = e.impulseOnA;
         Collision forB = forA;
         forB.collider = a;
-        forB.rigidbody = a->AttachedRigidbody();
+        forB.rigidbody = a->Body();
         forB.thisCollider = b;
         for (auto& p : forB.contacts) p.normal = -p.normal;
         forB.normal = -forA.normal;
@@ -854,11 +854,11 @@ void PhysicsWorld::Step(float deltaTime)
 
 // ---------------------------------------------------------------- queries
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+std::optional<RayHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
                                                 TriggerInteraction triggers) const
 {
     if (glm::dot(ray.direction, ray.direction) < 0.5f || !(maxDistance >= 0)) return std::nullopt;
-    std::optional<RaycastHit> best;
+    std::optional<RayHit> best;
     float bestDistance = maxDistance;
     for (Collider* c : m_colliders)
     {
@@ -875,7 +875,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
         if (!c->IntersectRay(ray, bestDistance, distance, normal)) continue;
         if (best && distance >= bestDistance) continue;
         bestDistance = distance;
-        best = RaycastHit{ray.GetPoint(distance), normal, distance, c};
+        best = RayHit{ray.GetPoint(distance), normal, distance, c};
     }
     return best;
 }

@@ -8,7 +8,7 @@
 #include "engine/loop/App.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Ray.h"
-#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RayHit.h"
 
 class btDiscreteDynamicsWorld;
 class btCollisionShape;
@@ -57,7 +57,7 @@ public:
 
     // Nearest collider along the ray within maxDistance whose object's layer is in layerMask.
     // Colliders are tested exactly where their transforms are now.
-    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+    std::optional<RayHit> Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
                                       TriggerInteraction triggers) const;
 
     // Brings the Bullet world up to date with the scene (new and changed colliders, bodies and

@@ -83,43 +83,43 @@ void RigidBody::SetAngularVelocity(const Vector3& angularVelocity)
     }
 }
 
-void RigidBody::AddForce(const Vector3& force, ForceMode mode)
+void RigidBody::ApplyForce(const Vector3& force, Push mode)
 {
     if (m_isKinematic) return;
     switch (mode)
     {
-    case ForceMode::Force: m_pending.force += force; break;
-    case ForceMode::Acceleration: m_pending.force += force * m_mass; break;
-    case ForceMode::Impulse: m_pending.impulse += force; break;
-    case ForceMode::VelocityChange: m_pending.impulse += force * m_mass; break;
+    case Push::Newtons: m_pending.force += force; break;
+    case Push::MetresPerSecondSquared: m_pending.force += force * m_mass; break;
+    case Push::NewtonSeconds: m_pending.impulse += force; break;
+    case Push::MetresPerSecond: m_pending.impulse += force * m_mass; break;
     }
     m_pending.any = true;
     m_wantsSleep = false;
 }
 
-void RigidBody::AddRelativeForce(const Vector3& force, ForceMode mode)
+void RigidBody::ApplyLocalForce(const Vector3& force, Push mode)
 {
-    AddForce(GetTransform().Rotation() * force, mode);
+    ApplyForce(GetTransform().Rotation() * force, mode);
 }
 
-void RigidBody::AddTorque(const Vector3& torque, ForceMode mode)
+void RigidBody::ApplyTorque(const Vector3& torque, Push mode)
 {
     if (m_isKinematic) return;
     switch (mode)
     {
-    case ForceMode::Force: m_pending.torque += torque; break;
-    case ForceMode::Impulse: m_pending.angularImpulse += torque; break;
+    case Push::Newtons: m_pending.torque += torque; break;
+    case Push::NewtonSeconds: m_pending.angularImpulse += torque; break;
     // Mass-free modes change the angular velocity directly, whatever the inertia.
-    case ForceMode::Acceleration: m_pending.angularAcceleration += torque; break;
-    case ForceMode::VelocityChange: m_pending.angularVelocityChange += torque; break;
+    case Push::MetresPerSecondSquared: m_pending.angularAcceleration += torque; break;
+    case Push::MetresPerSecond: m_pending.angularVelocityChange += torque; break;
     }
     m_pending.any = true;
     m_wantsSleep = false;
 }
 
-void RigidBody::AddRelativeTorque(const Vector3& torque, ForceMode mode)
+void RigidBody::ApplyLocalTorque(const Vector3& torque, Push mode)
 {
-    AddTorque(GetTransform().Rotation() * torque, mode);
+    ApplyTorque(GetTransform().Rotation() * torque, mode);
 }
 
 bool RigidBody::IsSleeping() const

@@ -17,13 +17,13 @@ class Collider;
 class PhysicsWorld;
 class Joint;
 
-// How AddForce and AddTorque read their vector.
-enum class ForceMode
+// How ApplyForce and ApplyTorque read their vector.
+enum class Push
 {
-    Force,          // newtons, spread over the next physics step (mass matters)
-    Impulse,        // newton seconds, at once (mass matters)
-    Acceleration,   // metres per second squared over the next step (mass ignored)
-    VelocityChange, // metres per second, at once (mass ignored)
+    Newtons,                // a force, spread over the next physics step (mass matters)
+    NewtonSeconds,          // an impulse, at once (mass matters)
+    MetresPerSecondSquared, // an acceleration over the next step (mass ignored)
+    MetresPerSecond,        // a change of velocity, at once (mass ignored)
 };
 
 // A simulated body: the colliders on its object and its descendants (down to the next body)
@@ -62,10 +62,10 @@ public:
 
     // Forces act at the centre of mass; they take effect in the next physics step, so the
     // velocity read back changes only after it. Kinematic bodies ignore them.
-    void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
-    void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
-    void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
-    void AddRelativeTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    void ApplyForce(const Vector3& force, Push mode = Push::Newtons);
+    void ApplyLocalForce(const Vector3& force, Push mode = Push::Newtons);
+    void ApplyTorque(const Vector3& torque, Push mode = Push::Newtons);
+    void ApplyLocalTorque(const Vector3& torque, Push mode = Push::Newtons);
 
     // A body at rest for a while sleeps until something touches, pushes or wakes it.
     bool IsSleeping() const;

@@ -38,7 +38,7 @@ std::vector<Vector3> LineRenderer::WorldPoints() const
     if (m_useWorldSpace) return m_positions;
     std::vector<Vector3> out;
     out.reserve(m_positions.size());
-    for (const Vector3& p : m_positions) out.push_back(GetTransform().TransformPoint(p));
+    for (const Vector3& p : m_positions) out.push_back(GetTransform().LocalToWorldPoint(p));
     return out;
 }
 

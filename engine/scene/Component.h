@@ -38,8 +38,8 @@ public:
     bool IsBeingDestroyed() const { return m_destroying; }
 
     template <typename T> T* GetComponent() const;
-    template <typename T> T* GetComponentInParent() const;
-    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T> T* FindInSelfOrAncestors() const;
+    template <typename T> T* FindInSelfOrDescendants(bool includeInactive = false) const;
 
     // Routines owned by this component; they end when it is destroyed or its object switches off.
     RoutineHandle StartRoutine(Routine routine);
@@ -86,9 +86,9 @@ private:
 namespace engine
 {
 template <typename T> T* Component::GetComponent() const { return m_owner->GetComponent<T>(); }
-template <typename T> T* Component::GetComponentInParent() const { return m_owner->GetComponentInParent<T>(); }
-template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const
+template <typename T> T* Component::FindInSelfOrAncestors() const { return m_owner->FindInSelfOrAncestors<T>(); }
+template <typename T> T* Component::FindInSelfOrDescendants(bool includeInactive) const
 {
-    return m_owner->GetComponentInChildren<T>(includeInactive);
+    return m_owner->FindInSelfOrDescendants<T>(includeInactive);
 }
 } // namespace engine

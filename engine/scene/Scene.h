@@ -4,7 +4,7 @@
 namespace engine
 {
 // A loaded scene: the objects whose root was placed in it belong to it. The special scene
-// "DontDestroyOnLoad" holds objects that survive scene unloads.
+// "KeepAcrossSceneLoads" holds objects that survive scene unloads.
 class Scene
 {
 public:

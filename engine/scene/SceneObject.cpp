@@ -15,7 +15,7 @@ SceneObject& SceneObject::Create(const std::string& name, Transform* parent)
     return App::Current().AdoptObject(std::unique_ptr<SceneObject>(new SceneObject(name)), parent);
 }
 
-bool SceneObject::ActiveInHierarchy() const
+bool SceneObject::IsActiveInTree() const
 {
     for (const Transform* t = &m_transform; t; t = t->Parent())
         if (!t->Owner().m_activeSelf) return false;

@@ -26,7 +26,7 @@ public:
     void SetName(const std::string& name) { m_name = name; }
     const std::string& Tag() const { return m_tag; }
     void SetTag(const std::string& tag) { m_tag = tag; }
-    bool CompareTag(const std::string& tag) const { return m_tag == tag; }
+    bool HasTag(const std::string& tag) const { return m_tag == tag; }
     int Layer() const { return m_layer; }
     void SetLayer(int layer) { m_layer = layer; }
 
@@ -35,7 +35,7 @@ public:
     Scene* GetScene() const { return m_scene; }
 
     bool ActiveSelf() const { return m_activeSelf; }
-    bool ActiveInHierarchy() const;
+    bool IsActiveInTree() const;
     void SetActive(bool active);
 
     // Adds a component; it comes to life (OnCreate, OnEnable) at once when the object is active.
@@ -72,26 +72,26 @@ public:
         }
     }
     // Self first, then each parent in turn. Only active objects unless includeInactive.
-    template <typename T> T* GetComponentInParent(bool includeInactive = false) const
+    template <typename T> T* FindInSelfOrAncestors(bool includeInactive = false) const
     {
         for (const Transform* t = &m_transform; t; t = t->Parent())
         {
             const SceneObject& o = t->Owner();
-            if (!includeInactive && !o.ActiveInHierarchy()) continue;
+            if (!includeInactive && !o.IsActiveInTree()) continue;
             if (T* c = o.GetComponent<T>()) return c;
         }
         return nullptr;
     }
     // Self first, then children depth first in sibling order.
-    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const
+    template <typename T> T* FindInSelfOrDescendants(bool includeInactive = false) const
     {
-        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (!includeInactive && !IsActiveInTree()) return nullptr;
         if (T* c = GetComponent<T>()) return c;
         for (Transform* child : m_transform.Children())
-            if (T* c = child->Owner().GetComponentInChildren<T>(includeInactive)) return c;
+            if (T* c = child->Owner().FindInSelfOrDescendants<T>(includeInactive)) return c;
         return nullptr;
     }
-    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    template <typename T> std::vector<T*> FindAllInSelfOrDescendants(bool includeInactive = false) const
     {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
@@ -118,7 +118,7 @@ private:
     static bool IsGone(const Component& c);
     template <typename T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const
     {
-        if (!includeInactive && !ActiveInHierarchy()) return;
+        if (!includeInactive && !IsActiveInTree()) return;
         for (T* c : GetComponents<T>()) out.push_back(c);
         for (Transform* child : m_transform.Children()) child->Owner().CollectInChildren<T>(out, includeInactive);
     }

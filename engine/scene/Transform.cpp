@@ -50,18 +50,18 @@ Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorld
 
 Vector3 Transform::Position() const
 {
-    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+    return m_parent ? m_parent->LocalToWorldPoint(m_localPosition) : m_localPosition;
 }
 Quaternion Transform::Rotation() const
 {
     return m_parent ? glm::normalize(m_parent->Rotation() * m_localRotation) : m_localRotation;
 }
 Vector3 Transform::EulerAngles() const { return engine::EulerAngles(Rotation()); }
-Vector3 Transform::LossyScale() const { return m_parent ? m_parent->LossyScale() * m_localScale : m_localScale; }
+Vector3 Transform::WorldScale() const { return m_parent ? m_parent->WorldScale() * m_localScale : m_localScale; }
 
 void Transform::SetPosition(const Vector3& p)
 {
-    m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p;
+    m_localPosition = m_parent ? m_parent->WorldToLocalPoint(p) : p;
     Touch();
 }
 void Transform::SetRotation(const Quaternion& q)
@@ -84,7 +84,7 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& up)
 
 void Transform::Translate(const Vector3& delta, bool inWorldSpace)
 {
-    SetPosition(Position() + (inWorldSpace ? delta : TransformDirection(delta)));
+    SetPosition(Position() + (inWorldSpace ? delta : LocalToWorldDirection(delta)));
 }
 
 void Transform::Rotate(const Vector3& eulerDegrees, bool inWorldSpace)
@@ -94,16 +94,16 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool inWorldSpace)
     else SetLocalRotation(m_localRotation * q);
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const
+Vector3 Transform::LocalToWorldPoint(const Vector3& p) const
 {
     return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f));
 }
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const
+Vector3 Transform::WorldToLocalPoint(const Vector3& p) const
 {
     return Vector3(WorldToLocalMatrix() * Vector4(p, 1.0f));
 }
-Vector3 Transform::TransformDirection(const Vector3& d) const { return Rotation() * d; }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(Rotation()) * d; }
+Vector3 Transform::LocalToWorldDirection(const Vector3& d) const { return Rotation() * d; }
+Vector3 Transform::WorldToLocalDirection(const Vector3& d) const { return glm::inverse(Rotation()) * d; }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays)
 {
@@ -111,7 +111,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     if (parent && parent->IsChildOf(*this)) return; // would make a cycle
     Vector3 worldPos = Position();
     Quaternion worldRot = Rotation();
-    Vector3 worldScale = LossyScale();
+    Vector3 worldScale = WorldScale();
     Scene* scene = m_owner->GetScene();
     if (m_parent)
     {
@@ -123,9 +123,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     else m_owner->m_scene = scene; // a new root stays in the scene it was in
     if (worldPositionStays)
     {
-        m_localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
+        m_localPosition = parent ? parent->WorldToLocalPoint(worldPos) : worldPos;
         m_localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * worldRot : worldRot);
-        Vector3 ps = parent ? parent->LossyScale() : Vector3(1);
+        Vector3 ps = parent ? parent->WorldScale() : Vector3(1);
         m_localScale = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                                ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                                ps.z != 0 ? worldScale.z / ps.z : worldScale.z);

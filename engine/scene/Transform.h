@@ -28,7 +28,7 @@ public:
     Vector3 Position() const;
     Quaternion Rotation() const;
     Vector3 EulerAngles() const;
-    Vector3 LossyScale() const;
+    Vector3 WorldScale() const;
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
     void SetEulerAngles(const Vector3& degrees);
@@ -43,10 +43,10 @@ public:
 
     Matrix4 LocalToWorldMatrix() const;
     Matrix4 WorldToLocalMatrix() const;
-    Vector3 TransformPoint(const Vector3& p) const;
-    Vector3 InverseTransformPoint(const Vector3& p) const;
-    Vector3 TransformDirection(const Vector3& d) const;
-    Vector3 InverseTransformDirection(const Vector3& d) const;
+    Vector3 LocalToWorldPoint(const Vector3& p) const;
+    Vector3 WorldToLocalPoint(const Vector3& p) const;
+    Vector3 LocalToWorldDirection(const Vector3& d) const;
+    Vector3 WorldToLocalDirection(const Vector3& d) const;
 
     Transform* Parent() const { return m_parent; }
     // worldPositionStays keeps the world placement; false keeps the local values.

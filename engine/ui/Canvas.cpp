@@ -27,7 +27,7 @@ struct LiveCanvases : AppService
 // left out (the first forms a batch of its own, the second draws nothing).
 void CollectBatch(const SceneObject& object, const Canvas& head, std::vector<Graphic*>& out)
 {
-    if (!object.ActiveInHierarchy()) return;
+    if (!object.IsActiveInTree()) return;
     if (Canvas* c = object.GetComponent<Canvas>(); c && c != &head && (!c->Enabled() || c->OverrideSorting())) return;
     object.ForEachComponent<Graphic>([&](Graphic& g) {
         if (g.IsActiveAndEnabled()) out.push_back(&g);
@@ -76,7 +76,7 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder()
         const RefList<Canvas>::Pass pass(live->canvases);
         pass.ForEach([&](Canvas& c) {
             const SceneObject& o = c.Owner();
-            if (c.IsActiveAndEnabled() && !o.IsBeingDestroyed() && o.ActiveInHierarchy() &&
+            if (c.IsActiveAndEnabled() && !o.IsBeingDestroyed() && o.IsActiveInTree() &&
                 (c.IsRootCanvas() || c.OverrideSorting()))
                 heads.push_back(&c);
         });

@@ -6,17 +6,17 @@
 namespace engine
 {
 // Where a text sits in its rectangle.
-enum class TextAnchor
+enum class TextAlign
 {
-    UpperLeft = 0,
-    UpperCenter,
-    UpperRight,
+    TopLeft = 0,
+    TopCentre,
+    TopRight,
     MiddleLeft,
-    MiddleCenter,
+    Centre,
     MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
+    BottomLeft,
+    BottomCentre,
+    BottomRight
 };
 
 // A line or block of text. The string is kept exactly as given; with rich text on, the
@@ -30,7 +30,7 @@ public:
     std::string m_text;
     std::string m_font;
     int m_fontSize = 14;
-    TextAnchor m_alignment = TextAnchor::UpperLeft;
+    TextAlign m_alignment = TextAlign::TopLeft;
     bool m_supportRichText = true;
 
     const std::string& GetText() const { return m_text; }
@@ -39,8 +39,8 @@ public:
     void SetFont(const std::string& font) { m_font = font; }
     int FontSize() const { return m_fontSize; }
     void SetFontSize(int size) { m_fontSize = size; }
-    TextAnchor Alignment() const { return m_alignment; }
-    void SetAlignment(TextAnchor alignment) { m_alignment = alignment; }
+    TextAlign Alignment() const { return m_alignment; }
+    void SetAlignment(TextAlign alignment) { m_alignment = alignment; }
     bool SupportRichText() const { return m_supportRichText; }
     void SetSupportRichText(bool value) { m_supportRichText = value; }
 

@@ -9,7 +9,7 @@
 int RunAutoPlay(engine::App& app, int levels)
 {
     auto& bot = engine::SceneObject::Create("AutoPlayer").AddComponent<AutoPlayer>();
-    app.DontDestroyOnLoad(bot.Owner());
+    app.KeepAcrossSceneLoads(bot.Owner());
     engine::Ref<AutoPlayer> ref(&bot);
     bot.Play(levels, [](const AutoPlayer::LevelResult& result) {
         std::printf("%s\n", result.Line().c_str());

@@ -74,7 +74,7 @@ Vector2 AutoPlayer::ToScreen(const Vector3& world) const
 {
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) return {0, 0};
-    Vector3 p = camera->WorldToScreenPoint(world);
+    Vector3 p = camera->WorldToScreen(world);
     return {p.x, p.y};
 }
 
@@ -164,7 +164,7 @@ engine::Routine AutoPlayer::PressContinue()
     auto* top = screens ? screens->GetCurrentScreen() : nullptr;
     if (!top) co_return;
     engine::Button* button = nullptr;
-    for (engine::Button* b : top->Owner().GetComponentsInChildren<engine::Button>())
+    for (engine::Button* b : top->Owner().FindAllInSelfOrDescendants<engine::Button>())
         if (b->Owner().Name() == "ContinueButton") button = b;
     if (!button)
     {

@@ -29,7 +29,7 @@ void NPC::OnCreate()
 {
     m_resetToken = GameplayEvents::SubscribeResetDirtyEvent([this] { GameplayEvents_ResetDirtyEvent(); });
     m_animator.Reset(GetComponent<engine::Animator>());
-    m_level.Reset(GetComponentInParent<Level>());
+    m_level.Reset(FindInSelfOrAncestors<Level>());
     if (Level* level = m_level.Get()) level->RegisterNPC(this);
     else engine::Log::Warning("NPC \"" + Name() + "\" stands outside any level: nothing counts it");
     m_startPosition = GetTransform().Position();
@@ -91,7 +91,7 @@ void NPC::RagdollNPC()
     }
     if (!m_rigidbodies.empty())
         if (engine::RigidBody* first = m_rigidbodies[0].Get())
-            first->AddForce(m_impactDirection * KNOCK_DOWN_FORCE, engine::ForceMode::Force);
+            first->ApplyForce(m_impactDirection * KNOCK_DOWN_FORCE, engine::Push::Newtons);
 }
 
 void NPC::FallOffCrate()

@@ -50,7 +50,7 @@ void Dart::OnCreate()
     m_rigidbody.Reset(GetComponent<engine::RigidBody>());
     m_collider.Reset(GetComponent<engine::CapsuleCollider>());
     m_animator.Reset(GetComponent<engine::Animator>());
-    m_level.Reset(GetComponentInParent<Level>());
+    m_level.Reset(FindInSelfOrAncestors<Level>());
     if (Level* level = m_level.Get()) level->RegisterDart(this);
     else engine::Log::Warning("Dart \"" + Name() + "\" is outside any level");
 }
@@ -116,8 +116,8 @@ engine::Routine Dart::TransitionToNextPoint()
             {
                 body->SetIsKinematic(false);
                 body->SetMaxAngularVelocity(END_MAX_ANGULAR_VELOCITY);
-                body->AddForce(t.Forward() * END_PUSH, engine::ForceMode::Impulse);
-                body->AddTorque(t.Right() * END_SPIN, engine::ForceMode::Impulse);
+                body->ApplyForce(t.Forward() * END_PUSH, engine::Push::NewtonSeconds);
+                body->ApplyTorque(t.Right() * END_SPIN, engine::Push::NewtonSeconds);
             }
             SetLayer(LAYER_LOOSE);
             co_return;
@@ -159,7 +159,7 @@ void Dart::BounceDart(Vector3 Direction)
     if (engine::RigidBody* body = m_rigidbody.Get())
     {
         body->SetIsKinematic(false);
-        body->AddForce(Direction * BOUNCE_PUSH, engine::ForceMode::Impulse);
+        body->ApplyForce(Direction * BOUNCE_PUSH, engine::Push::NewtonSeconds);
     }
     // A bounced dart does not report to its level: no restart hint follows a bounce.
     GameplayEvents::SendDartFinishedPathEvent(m_player.Get());
@@ -182,7 +182,7 @@ void Dart::OnTriggerContact(engine::Collider& other)
     engine::SceneObject& otherObject = other.Owner();
     const RagdollColours ownerColour = ColourOf(m_player.Get());
 
-    NPC* npc = otherObject.GetComponentInParent<NPC>();
+    NPC* npc = otherObject.FindInSelfOrAncestors<NPC>();
     if (npc && !npc->IsDead() && !npc->IsImmune())
     {
         // Still standing on its crate: the crate must break first.
@@ -228,7 +228,7 @@ void Dart::OnCollision(const engine::Collision& collision)
     engine::CapsuleCollider* own = m_collider.Get();
     if (!own || own->IsTrigger() || !collision.collider) return;
     engine::SceneObject& other = collision.Object();
-    if (other.CompareTag("Floor"))
+    if (other.HasTag("Floor"))
     {
         if (engine::Dot(GetTransform().Forward(), other.GetTransform().Up()) < STICK_DOT)
         {

@@ -10,7 +10,7 @@ void LevelSolution::RegisterType()
 engine::Vector3 LevelSolution::WorldPress(int index) const
 {
     const Throw& t = GetThrow(index);
-    if (t.hasPress) return GetTransform().TransformPoint(t.press);
+    if (t.hasPress) return GetTransform().LocalToWorldPoint(t.press);
     Player* player = t.player.Get();
     return player ? player->GetTransform().Position() : GetTransform().Position();
 }
@@ -18,7 +18,7 @@ engine::Vector3 LevelSolution::WorldPress(int index) const
 std::vector<engine::Vector3> LevelSolution::WorldPath(int index) const
 {
     std::vector<engine::Vector3> out;
-    for (const engine::Vector3& p : GetThrow(index).path) out.push_back(GetTransform().TransformPoint(p));
+    for (const engine::Vector3& p : GetThrow(index).path) out.push_back(GetTransform().LocalToWorldPoint(p));
     return out;
 }
 

@@ -42,7 +42,7 @@ std::optional<engine::Ray> PointerRay()
 {
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) return std::nullopt;
-    return camera->ScreenPointToRay(engine::Input::MousePosition());
+    return camera->RayFromScreen(engine::Input::MousePosition());
 }
 } // namespace
 
@@ -102,11 +102,11 @@ void Player::OnUpdate()
     if (!m_drawCancelled && engine::Input::GetMouseButton(0))
     {
         std::optional<engine::Ray> ray = PointerRay();
-        std::optional<engine::RaycastHit> hit;
+        std::optional<engine::RayHit> hit;
         if (ray) hit = engine::Physics::Raycast(*ray, engine::Physics::INFINITE_DISTANCE, engine::Physics::DefaultLayers());
         if (hit)
         {
-            NPC* npc = hit->Object().GetComponentInParent<NPC>();
+            NPC* npc = hit->Object().FindInSelfOrAncestors<NPC>();
             if (npc && !npc->IsStunned() && npc->RagdollColour() == m_playerColour) npc->MarkNPCStunned();
 
             if (auto ground = engine::Physics::Raycast(*ray, engine::Physics::INFINITE_DISTANCE, m_planeLayer))
@@ -159,7 +159,7 @@ bool Player::CheckHitWall()
     {
         auto hit = engine::Physics::Raycast(last + direction * travelled, direction, length - travelled, m_wallMask);
         if (!hit) return false;
-        if (hit->Object().CompareTag("Wall"))
+        if (hit->Object().HasTag("Wall"))
         {
             if (engine::LineRenderer* line = m_traceLine.Get()) line->SetSharedMaterial(m_lineBad);
             m_drawCancelled = true;

@@ -191,21 +191,21 @@ TEST_F(AnimationTest, CrossFadeReportsTheNewStateOnceTheBlendHasBegun)
     auto& o = SceneObject::Create("mover");
     auto& animator = o.AddComponent<Animator>();
     animator.SetController(ControllerOf({MoveClip("idle", 0, 0, 1, true), MoveClip("walk", 10, 10, 1, true)}));
-    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("idle")) << "the default state is the first";
+    EXPECT_TRUE(animator.CurrentStateInfo(0).IsName("idle")) << "the default state is the first";
     animator.Update(0.25f);
-    EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);
+    EXPECT_FLOAT_EQ(animator.CurrentStateInfo(0).normalizedTime, 0.25f);
 
     animator.CrossFade("walk", 0.5f);
-    AnimatorStateInfo info = animator.GetCurrentAnimatorStateInfo(0);
+    AnimatorLayerState info = animator.CurrentStateInfo(0);
     EXPECT_TRUE(info.IsName("walk"));
     EXPECT_EQ(info.nameHash, Animator::StringToHash("walk"));
     EXPECT_FALSE(info.IsName("idle"));
     EXPECT_TRUE(animator.IsInTransition(0));
 
     animator.Update(0.25f); // halfway through a blend of 0.5 of walk's 1 s
-    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("walk"));
+    EXPECT_TRUE(animator.CurrentStateInfo(0).IsName("walk"));
     EXPECT_NEAR(o.GetTransform().LocalPosition().x, 5, 1e-4f) << "the poses are blended";
-    EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);
+    EXPECT_FLOAT_EQ(animator.CurrentStateInfo(0).normalizedTime, 0.25f);
 
     animator.Update(0.25f);
     EXPECT_FALSE(animator.IsInTransition(0));
@@ -216,7 +216,7 @@ TEST_F(AnimationTest, CrossFadeReportsTheNewStateOnceTheBlendHasBegun)
     // Through the frame loop the blend starts in the frame of the call.
     animator.CrossFade("idle", 0.3f);
     RunFrames(1);
-    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("idle"));
+    EXPECT_TRUE(animator.CurrentStateInfo(0).IsName("idle"));
     EXPECT_TRUE(animator.IsInTransition(0));
     EXPECT_GT(o.GetTransform().LocalPosition().x, 0);
     EXPECT_LT(o.GetTransform().LocalPosition().x, 10);
@@ -275,7 +275,7 @@ TEST_F(AnimationTest, EventsOfAOneShotClipRunOnceAndAHandlerMayPlayAnotherState)
     animator.Play("player_throw"); // twice in one frame: still one pass
     RunFrames(60);
     EXPECT_EQ(counter.m_counts["ThrowDart"], 1);
-    EXPECT_GT(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 1) << "a one-shot's time runs on past its end";
+    EXPECT_GT(animator.CurrentStateInfo(0).normalizedTime, 1) << "a one-shot's time runs on past its end";
     EXPECT_FLOAT_EQ(o.GetTransform().LocalPosition().x, 1) << "and holds its last pose";
 
     // The handler switches state: what the old state still had due in that advance is dropped.
@@ -283,11 +283,11 @@ TEST_F(AnimationTest, EventsOfAOneShotClipRunOnceAndAHandlerMayPlayAnotherState)
         if (name == "ThrowDart") animator.Play("player_idle");
     };
     animator.Play("player_throw", 0, 0.5f);
-    EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+    EXPECT_FLOAT_EQ(animator.CurrentStateInfo(0).normalizedTime, 0.5f);
     animator.Update(0.2f);
     EXPECT_EQ(counter.m_counts["ThrowDart"], 2);
     EXPECT_EQ(counter.m_counts["Late"], 1);
-    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("player_idle"));
+    EXPECT_TRUE(animator.CurrentStateInfo(0).IsName("player_idle"));
 
     // An unknown state is reported and changes nothing.
     std::vector<std::string> warnings;
@@ -296,7 +296,7 @@ TEST_F(AnimationTest, EventsOfAOneShotClipRunOnceAndAHandlerMayPlayAnotherState)
     });
     animator.Play("no_such_state");
     Log::RemoveListener(token);
-    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("player_idle"));
+    EXPECT_TRUE(animator.CurrentStateInfo(0).IsName("player_idle"));
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("no_such_state"), std::string::npos);
 }
@@ -335,7 +335,7 @@ TEST_F(AnimationTest, ClipsFromContentAnimateAChildByPath)
     auto* animator = waver->GetComponent<Animator>();
     auto* renderer = hand->Owner().GetComponent<MeshRenderer>();
     auto shared = App().Service<MaterialLibrary>().Find("Skin");
-    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).length, 0.5f) << "1 s at speed 2";
+    EXPECT_EQ(animator->CurrentStateInfo(0).length, 0.5f) << "1 s at speed 2";
 
     animator->Update(0.125f); // speed 2: a quarter of the clip
     EXPECT_NEAR(hand->LocalEulerAngles().z, 0, 1e-3f);
@@ -357,9 +357,9 @@ TEST_F(AnimationTest, ClipsFromContentAnimateAChildByPath)
 
     animator->Play("rest");
     animator->Update(0.1f);
-    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("rest"));
-    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).length, 0);
-    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1) << "an empty state is over at once";
+    EXPECT_TRUE(animator->CurrentStateInfo(0).IsName("rest"));
+    EXPECT_FLOAT_EQ(animator->CurrentStateInfo(0).length, 0);
+    EXPECT_FLOAT_EQ(animator->CurrentStateInfo(0).normalizedTime, 1) << "an empty state is over at once";
 }
 
 TEST_F(AnimationTest, BrokenAnimationContentIsReportedWithItsFile)
@@ -392,7 +392,7 @@ TEST_F(AnimationTest, BrokenAnimationContentIsReportedWithItsFile)
     EXPECT_EQ(App().FindObjectByName("A"), nullptr) << "a broken file leaves nothing behind";
 }
 
-TEST_F(AnimationTest, UpdateModeAndEnablingDecideWhenTheAnimatorAdvances)
+TEST_F(AnimationTest, ClockAndEnablingDecideWhenTheAnimatorAdvances)
 {
     auto& a = SceneObject::Create("game");
     auto& b = SceneObject::Create("menu");
@@ -401,7 +401,7 @@ TEST_F(AnimationTest, UpdateModeAndEnablingDecideWhenTheAnimatorAdvances)
     auto clip = MoveClip("slide", 0, 60, 1);
     gameAnimator.SetController(ControllerOf({clip}));
     menuAnimator.SetController(ControllerOf({clip}));
-    menuAnimator.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    menuAnimator.SetClock(AnimatorClock::RealTime);
 
     Time::SetTimeScale(0);
     RunFrames(6);
@@ -411,7 +411,7 @@ TEST_F(AnimationTest, UpdateModeAndEnablingDecideWhenTheAnimatorAdvances)
 
     gameAnimator.SetEnabled(false);
     RunFrames(6);
-    EXPECT_FLOAT_EQ(gameAnimator.GetCurrentAnimatorStateInfo(0).normalizedTime, 0);
+    EXPECT_FLOAT_EQ(gameAnimator.CurrentStateInfo(0).normalizedTime, 0);
     gameAnimator.SetSpeed(2);
     gameAnimator.SetEnabled(true);
     RunFrames(6);
@@ -420,9 +420,9 @@ TEST_F(AnimationTest, UpdateModeAndEnablingDecideWhenTheAnimatorAdvances)
     // Re-enabling starts the default state again, unless a state was played meanwhile.
     menuAnimator.SetEnabled(false);
     menuAnimator.SetEnabled(true);
-    EXPECT_FLOAT_EQ(menuAnimator.GetCurrentAnimatorStateInfo(0).normalizedTime, 0);
+    EXPECT_FLOAT_EQ(menuAnimator.CurrentStateInfo(0).normalizedTime, 0);
     menuAnimator.SetEnabled(false);
     menuAnimator.Play("slide", 0, 0.5f);
     menuAnimator.SetEnabled(true);
-    EXPECT_FLOAT_EQ(menuAnimator.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+    EXPECT_FLOAT_EQ(menuAnimator.CurrentStateInfo(0).normalizedTime, 0.5f);
 }

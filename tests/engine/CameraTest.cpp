@@ -51,11 +51,11 @@ TEST_F(CameraTest, KnownPointsLandWhereTheViewSaysTheyShould)
     Camera& cam = MakeCamera("Cam", Vector3(0), Vector3(0));
     // 60 degrees vertically: the top edge of the view at 5 units is 5 tan 30 up.
     const float top = 5 * std::tan(30 * Deg2Rad);
-    ExpectNear(cam.WorldToViewportPoint(Vector3(0, 0, 5)), Vector3(0.5f, 0.5f, 5), 1e-5f, "centre");
-    ExpectNear(cam.WorldToViewportPoint(Vector3(0, top, 5)), Vector3(0.5f, 1, 5), 1e-5f, "top edge");
+    ExpectNear(cam.WorldToViewport(Vector3(0, 0, 5)), Vector3(0.5f, 0.5f, 5), 1e-5f, "centre");
+    ExpectNear(cam.WorldToViewport(Vector3(0, top, 5)), Vector3(0.5f, 1, 5), 1e-5f, "top edge");
     const float right = top * 1080.0f / 1920.0f;
-    ExpectNear(cam.WorldToScreenPoint(Vector3(right, -top, 5)), Vector3(1080, 0, 5), 1e-2f, "bottom right corner");
-    const Ray centre = cam.ScreenPointToRay(Vector2(540, 960));
+    ExpectNear(cam.WorldToScreen(Vector3(right, -top, 5)), Vector3(1080, 0, 5), 1e-2f, "bottom right corner");
+    const Ray centre = cam.RayFromScreen(Vector2(540, 960));
     ExpectNear(centre.direction, Vector3(0, 0, 1), 1e-6f, "the middle of the screen looks straight ahead");
     EXPECT_NEAR(centre.origin.z, cam.NearClipPlane(), 1e-6f);
 }
@@ -83,13 +83,13 @@ TEST_F(CameraTest, ProjectionsRoundTrip)
         cam.SetViewportRect(c.viewport);
         for (const Vector3& p : points)
         {
-            const Vector3 v = cam.WorldToViewportPoint(p);
-            ExpectNear(cam.ViewportToWorldPoint(v), p, 1e-4f, "viewport");
-            const Vector3 s = cam.WorldToScreenPoint(p);
-            ExpectNear(cam.ScreenToWorldPoint(s), p, 1e-4f, "screen");
+            const Vector3 v = cam.WorldToViewport(p);
+            ExpectNear(cam.ViewportToWorld(v), p, 1e-4f, "viewport");
+            const Vector3 s = cam.WorldToScreen(p);
+            ExpectNear(cam.ScreenToWorld(s), p, 1e-4f, "screen");
             ExpectNear(cam.ScreenToViewportPoint(s), v, 1e-5f, "screen to viewport");
             // The ray through the point's pixel passes through the point.
-            const Ray ray = cam.ScreenPointToRay(Vector2(s.x, s.y));
+            const Ray ray = cam.RayFromScreen(Vector2(s.x, s.y));
             const float along = glm::dot(p - ray.origin, ray.direction);
             ExpectNear(ray.GetPoint(along), p, 1e-3f, "ray");
             // The matrices a renderer uses agree.

@@ -38,7 +38,7 @@ TEST(Math, LookRotationAndLerps)
     Vector3 u = q * Vector3(0, 1, 0);
     EXPECT_NEAR(u.y, 1, 1e-5f);
     EXPECT_EQ(Lerp(Vector3(0), Vector3(10), 2.0f), Vector3(10));
-    EXPECT_EQ(LerpUnclamped(Vector3(0), Vector3(10), 2.0f), Vector3(20));
+    EXPECT_EQ(LerpPastEnds(Vector3(0), Vector3(10), 2.0f), Vector3(20));
     EXPECT_EQ(MoveTowards(Vector3(0), Vector3(10, 0, 0), 3.0f), Vector3(3, 0, 0));
     EXPECT_EQ(MoveTowards(Vector3(0), Vector3(1, 0, 0), 3.0f), Vector3(1, 0, 0));
 }

@@ -219,7 +219,7 @@ TEST_F(PhysicsTest, BodySwitchedFromKinematicToDynamicFallsAndTakesAnImpulse)
     EXPECT_NEAR(body.GetTransform().Position().y, 20 - 0.5f * 9.81f * t * t, 0.15f);
     EXPECT_NEAR(body.Velocity().y, -9.81f * t, 1e-3f);
 
-    body.AddForce(Vector3(0, 0, 3), ForceMode::Impulse);
+    body.ApplyForce(Vector3(0, 0, 3), Push::NewtonSeconds);
     EXPECT_EQ(body.Velocity().z, 0.0f) << "forces act in the next step";
     RunSteps(1);
     EXPECT_NEAR(body.Velocity().z, 1.5f, 1e-5f) << "3 Ns on 2 kg";
@@ -233,28 +233,28 @@ TEST_F(PhysicsTest, ForceModesDragAndAngularLimit)
     Physics::SetGravity(Vector3(0));
     struct Case
     {
-        ForceMode mode;
+        Push mode;
         float expected; // velocity after one 0.02 s step of 10 along X on 2 kg
     };
-    const Case cases[] = {{ForceMode::Force, 0.1f},
-                          {ForceMode::Acceleration, 0.2f},
-                          {ForceMode::Impulse, 5.0f},
-                          {ForceMode::VelocityChange, 10.0f}};
+    const Case cases[] = {{Push::Newtons, 0.1f},
+                          {Push::MetresPerSecondSquared, 0.2f},
+                          {Push::NewtonSeconds, 5.0f},
+                          {Push::MetresPerSecond, 10.0f}};
     std::vector<RigidBody*> bodies;
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         bodies.push_back(&Crate("Body" + std::to_string(i), Vector3(float(i) * 3, 0, 0), 2));
-        bodies.back()->AddForce(Vector3(10, 0, 0), cases[i].mode);
+        bodies.back()->ApplyForce(Vector3(10, 0, 0), cases[i].mode);
     }
     RigidBody& turned = Crate("Turned", Vector3(0, 5, 0));
     turned.GetTransform().SetEulerAngles(Vector3(0, 90, 0));
-    turned.AddRelativeForce(Vector3(1, 0, 0), ForceMode::VelocityChange);
+    turned.ApplyLocalForce(Vector3(1, 0, 0), Push::MetresPerSecond);
     RigidBody& dragged = Crate("Dragged", Vector3(0, 10, 0));
     dragged.SetDrag(1);
     dragged.SetVelocity(Vector3(10, 0, 0));
     RigidBody& spun = Crate("Spun", Vector3(0, 15, 0));
     spun.SetMaxAngularVelocity(10);
-    spun.AddTorque(Vector3(0, 100, 0), ForceMode::VelocityChange);
+    spun.ApplyTorque(Vector3(0, 100, 0), Push::MetresPerSecond);
     RunSteps(1);
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_NEAR(bodies[i]->Velocity().x, cases[i].expected, 1e-5f) << i;
     EXPECT_NEAR(turned.Velocity().z, -1.0f, 1e-5f) << "own +X of a body turned 90 degrees about Y is world -Z";
@@ -524,7 +524,7 @@ TEST_F(PhysicsTest, SameSeedSameScriptGivesBitIdenticalBodies)
         }
         for (int frame = 0; frame < 240; ++frame)
         {
-            if (frame == 60) doll.bodies[0]->AddForce(Vector3(Random::Range(-1.0f, 1.0f), 2, 0) * 500.0f);
+            if (frame == 60) doll.bodies[0]->ApplyForce(Vector3(Random::Range(-1.0f, 1.0f), 2, 0) * 500.0f);
             RunFrames(1);
         }
         return HashBodies(bodies);

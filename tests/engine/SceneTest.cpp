@@ -117,7 +117,7 @@ TEST_F(SceneTest, ActivationRunsCreateEnableAndStartDownTheHierarchy)
     Recorder& a = Make("a", &root.GetTransform());
     Recorder& b = Make("b", &a.GetTransform());
     EXPECT_TRUE(g_calls.empty()) << "nothing comes to life under an inactive parent";
-    EXPECT_FALSE(b.Owner().ActiveInHierarchy());
+    EXPECT_FALSE(b.Owner().IsActiveInTree());
     EXPECT_TRUE(b.Owner().ActiveSelf());
 
     root.SetActive(true);
@@ -167,13 +167,13 @@ TEST_F(SceneTest, ComponentLookupOnSelfParentsChildrenAndScenes)
     Recorder& top = Make("top");
     auto& mid = SceneObject::Create("mid", &top.GetTransform());
     Recorder& leaf = Make("leaf", &mid.GetTransform());
-    EXPECT_EQ(mid.GetComponentInParent<Recorder>(), &top);
-    EXPECT_EQ(mid.GetComponentInChildren<Recorder>(), &leaf);
-    EXPECT_EQ(top.Owner().GetComponentsInChildren<Recorder>().size(), 2u);
+    EXPECT_EQ(mid.FindInSelfOrAncestors<Recorder>(), &top);
+    EXPECT_EQ(mid.FindInSelfOrDescendants<Recorder>(), &leaf);
+    EXPECT_EQ(top.Owner().FindAllInSelfOrDescendants<Recorder>().size(), 2u);
     EXPECT_EQ(App().FindObjectOfType<Recorder>(), &top);
     top.Owner().SetActive(false);
     EXPECT_EQ(App().FindObjectOfType<Recorder>(), nullptr) << "inactive objects are not found";
-    EXPECT_EQ(mid.GetComponentInChildren<Recorder>(true), &leaf);
+    EXPECT_EQ(mid.FindInSelfOrDescendants<Recorder>(true), &leaf);
 }
 
 namespace

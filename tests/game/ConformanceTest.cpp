@@ -57,7 +57,7 @@ protected:
 
 bool InState(const engine::Component& c, const char* state)
 {
-    return c.GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).IsName(state);
+    return c.GetComponent<engine::Animator>()->CurrentStateInfo(0).IsName(state);
 }
 
 int LayerNamed(const char* name) { return engine::Project::Instance().NameToLayer(name); }

@@ -255,7 +255,7 @@ TEST_F(GameFlowTest, RetryButtonPulsesOnlyWhenEveryDartFinishedWithoutAWin)
     StartGame();
     engine::Animator* retry = Current<GameScreen>()->m_retryButtonAnimator.Get();
     ASSERT_NE(retry, nullptr);
-    EXPECT_TRUE(retry->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(retry->CurrentStateInfo(0).IsName("Idle"));
 
     std::vector<bool> hints;
     auto token = GameplayEvents::SubscribeHintRestartLevel([&](bool show) { hints.push_back(show); });
@@ -267,9 +267,9 @@ TEST_F(GameFlowTest, RetryButtonPulsesOnlyWhenEveryDartFinishedWithoutAWin)
     EXPECT_TRUE(hints.empty());
     level->DartFinishedTracing(DartAt(1));
     EXPECT_EQ(hints, std::vector<bool>{true});
-    EXPECT_TRUE(retry->GetCurrentAnimatorStateInfo(0).IsName("Pulse"));
+    EXPECT_TRUE(retry->CurrentStateInfo(0).IsName("Pulse"));
     GameplayEvents::SendHintRestartLevel(false);
-    EXPECT_TRUE(retry->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(retry->CurrentStateInfo(0).IsName("Idle"));
 
     // After the win the last dart finishing asks for nothing.
     hints.clear();

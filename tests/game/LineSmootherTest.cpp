@@ -44,7 +44,7 @@ TEST(LineSmootherTest, TwoPointsAreSampledOnTheStraightSegment)
     const float d = engine::Distance(a, b);
     const int segments = int(d / 0.1f);
     ASSERT_EQ(out.size(), size_t(segments + 1));
-    for (int s = 1; s < segments; ++s) ExpectNear(out[size_t(s)], engine::LerpUnclamped(a, b, float(s) / segments));
+    for (int s = 1; s < segments; ++s) ExpectNear(out[size_t(s)], engine::LerpPastEnds(a, b, float(s) / segments));
 }
 
 TEST(LineSmootherTest, InputPointsAreKeptExactlyAndTheCurveIsSmoothBetween)

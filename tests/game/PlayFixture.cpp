@@ -120,7 +120,7 @@ engine::SceneObject& PlayFixture::SpawnWall(const Vector3& position, const Vecto
 
 engine::Vector2 PlayFixture::ToScreen(const Vector3& world) const
 {
-    Vector3 s = m_camera->WorldToScreenPoint(world);
+    Vector3 s = m_camera->WorldToScreen(world);
     return engine::Vector2(s.x, s.y);
 }
 

@@ -140,7 +140,7 @@ protected:
 
     engine::Vector2 ToScreen(const Vector3& world) const
     {
-        const Vector3 s = engine::Camera::Main()->WorldToScreenPoint(world);
+        const Vector3 s = engine::Camera::Main()->WorldToScreen(world);
         return {s.x, s.y};
     }
     // A finger pressing at a world point and dragging over floor points at about a finger's pace.
@@ -292,26 +292,26 @@ TEST_F(PlayedLevelFlowTest, TheRetryButtonPulsesWhenTheDartFinishedAndTheEnemySt
     StartAt(B00_LEVEL);
     engine::Ref<engine::Animator> retry = Current<GameScreen>()->m_retryButtonAnimator;
     ASSERT_TRUE(retry);
-    EXPECT_TRUE(retry->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(retry->CurrentStateInfo(0).IsName("Idle"));
     Player* thrower = Solution()->ThrowerOf(0);
     ASSERT_NE(thrower, nullptr);
 
     // Off to the side, past the enemy.
     DrawFrom(*thrower, {{-1, 0, -2.5f}, {-2.5f, 0, -1}, {-3.5f, 0, 0.5f}});
     ASSERT_TRUE(RunUntil([&] { return thrower->GetDart()->IsFlying(); }, 60));
-    EXPECT_TRUE(retry->GetCurrentAnimatorStateInfo(0).IsName("Idle")) << "no pulse while the dart flies";
+    EXPECT_TRUE(retry->CurrentStateInfo(0).IsName("Idle")) << "no pulse while the dart flies";
     ASSERT_TRUE(RunUntil([&] { return !thrower->GetDart()->IsFlying(); }, 600));
     RunFrames(1);
-    EXPECT_TRUE(retry->GetCurrentAnimatorStateInfo(0).IsName("Pulse"));
+    EXPECT_TRUE(retry->CurrentStateInfo(0).IsName("Pulse"));
     EXPECT_EQ(Solution()->GetComponent<Level>()->StandingNPCCount(), 1u);
 
     // The next throw calms it again, and winning with it brings no pulse.
     LevelSolution* solution = Solution();
     Draw(solution->WorldPress(0), solution->WorldPath(0));
-    EXPECT_TRUE(retry->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(retry->CurrentStateInfo(0).IsName("Idle"));
     ASSERT_TRUE(RunUntil([&] { return Solution()->GetComponent<Level>()->LevelCompleted(); }, 600));
     ASSERT_TRUE(RunUntil([&] { return !thrower->GetDart()->IsFlying(); }, 600));
     RunFrames(1);
     ASSERT_TRUE(retry) << "still on the game screen";
-    EXPECT_TRUE(retry->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(retry->CurrentStateInfo(0).IsName("Idle"));
 }

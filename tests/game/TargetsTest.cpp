@@ -220,7 +220,7 @@ TEST_F(TargetsTest, DrawingOverAnEnemyOfTheThrowersColourStunsItForGood)
     Draw(player, {{-1.5f, 0, -1}, {-1.5f, 1.34f, 1}, {0, 0, 0.6f}, {1.5f, 1.34f, 1}, {3, 0, -1}});
     EXPECT_TRUE(green.IsStunned());
     EXPECT_TRUE(green.m_marker->ActiveSelf());
-    EXPECT_EQ(green.GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).nameHash, stunnedHash);
+    EXPECT_EQ(green.GetComponent<engine::Animator>()->CurrentStateInfo(0).nameHash, stunnedHash);
     EXPECT_FALSE(red.IsStunned());
 
     // Knocked down and stood up again by the next throw, it is still stunned.
@@ -231,7 +231,7 @@ TEST_F(TargetsTest, DrawingOverAnEnemyOfTheThrowersColourStunsItForGood)
     EXPECT_FALSE(green.IsDead());
     EXPECT_TRUE(green.IsStunned());
     EXPECT_TRUE(green.m_marker->ActiveSelf());
-    EXPECT_EQ(green.GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).nameHash, stunnedHash);
+    EXPECT_EQ(green.GetComponent<engine::Animator>()->CurrentStateInfo(0).nameHash, stunnedHash);
 }
 
 TEST_F(TargetsTest, ADartBouncesOffACrateOfAnotherColourAndShowsItsHit)

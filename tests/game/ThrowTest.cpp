@@ -57,7 +57,7 @@ TEST_F(ThrowTest, APressAndReleaseWithoutMovementThrowsAlongTheTwoPointPath)
     RunFrames(2);
 
     // The press point's floor point: the camera ray through it, continued to the ground.
-    const engine::Ray ray = Cam().ScreenPointToRay(ToScreen(PressPoint(player)));
+    const engine::Ray ray = Cam().RayFromScreen(ToScreen(PressPoint(player)));
     auto ground = engine::Physics::Raycast(ray, engine::Physics::INFINITE_DISTANCE, player.m_planeLayer);
     ASSERT_TRUE(ground.has_value());
     const Vector3 under(ground->point.x, 1.0f, ground->point.z);

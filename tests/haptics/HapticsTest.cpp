@@ -43,7 +43,7 @@ protected:
     HapticsManager& StartHaptics()
     {
         engine::SceneObject& object = engine::SceneObject::Create("Haptics");
-        m_app->DontDestroyOnLoad(object);
+        m_app->KeepAcrossSceneLoads(object);
         HapticsManager& manager = object.AddComponent<HapticsManager>();
         manager.Initialise();
         VLCore::Ostrel::Instance().InitialiseHapticsOstrel(&manager);

@@ -118,14 +118,14 @@ TEST_F(InterfaceDrawTest, AHeldButtonDrawsPressedInWithItsLabel)
     auto& text = label.AddComponent<Text>();
     text.SetText("<b>Next</b>");
     text.SetFontSize(60);
-    text.SetAlignment(TextAnchor::MiddleCenter);
+    text.SetAlignment(TextAlign::Centre);
     RunFrames(1);
     ASSERT_EQ(m_rects.size(), 1u);
     ASSERT_EQ(m_texts.size(), 1u);
     Rect normal = m_rects[0].rect;
     EXPECT_FLOAT_EQ(m_texts[0].runs[0].pixelSize, 30);
     EXPECT_EQ(m_texts[0].runs[0].text, "Next");
-    EXPECT_EQ(m_texts[0].alignment, int(TextAnchor::MiddleCenter));
+    EXPECT_EQ(m_texts[0].alignment, int(TextAlign::Centre));
 
     m_pointer->PressAt(Vector2(270, 200));
     RunFrames(2);

@@ -161,7 +161,7 @@ TEST_F(PlatformEventsTest, PressOnAColliderReachesItsComponents)
     auto& pressed = target.AddComponent<Listener>();
     RunFrames(1);
     pressed.m_calls.clear();
-    Vector3 p = camera.WorldToScreenPoint(Vector3(0));
+    Vector3 p = camera.WorldToScreen(Vector3(0));
     Mouse(SDL_MOUSEBUTTONDOWN, int(p.x), 960 - int(p.y));
     RunFrames(2);
     EXPECT_EQ(pressed.m_calls, std::vector<std::string>{"press"});

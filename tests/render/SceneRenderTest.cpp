@@ -59,7 +59,7 @@ protected:
 
     Pixel Project(const Vector3& world)
     {
-        Vector3 s = m_camera->WorldToScreenPoint(world);
+        Vector3 s = m_camera->WorldToScreen(world);
         return At(int(std::lround(s.x)), int(std::lround(s.y)));
     }
 
@@ -170,7 +170,7 @@ TEST_F(SceneRenderTest, LabelTextIsDrawnInsideItsRectangle)
     auto& text = label.AddComponent<Text>();
     text.SetText("Level 1");
     text.SetFontSize(90);
-    text.SetAlignment(TextAnchor::MiddleCenter);
+    text.SetAlignment(TextAlign::Centre);
     text.SetColor(LABEL);
     RunFrames(1);
 

@@ -163,7 +163,7 @@ TEST_F(XvfbPointerTest, RealPressDragAndReleaseReachTheGame)
     auto& log = target.AddComponent<PointerLog>();
     PacedFrames(2);
 
-    Vector3 start = camera.WorldToScreenPoint(Vector3(0, 0.5f, 0));
+    Vector3 start = camera.WorldToScreen(Vector3(0, 0.5f, 0));
     Xdotool(MoveTo(start) + "mousedown 1");
     PacedFrames(5);
     const Vector2 path[] = {{start.x + 60, start.y + 80}, {start.x + 120, start.y + 200}, {start.x + 40, start.y + 300}};
@@ -199,7 +199,7 @@ TEST_F(XvfbPointerTest, FirstLevelIsWonWithTheRealPointer)
     PacedFrames(30); // the game screen is up
     engine::Ref<LevelSolution> ref(solution);
     auto screen = [](const Vector3& world) {
-        Vector3 p = Camera::Main()->WorldToScreenPoint(world);
+        Vector3 p = Camera::Main()->WorldToScreen(world);
         return Vector2(p.x, p.y);
     };
     for (int k = 0; ref && k < ref->ThrowCount() && !won; ++k)

@@ -56,7 +56,7 @@ TEST_F(ScreenManagerTest, PushingOntoAnEmptyStackAndPoppingBack)
     Screen* a = screens->PushScreen("Screens/A", true); // nothing to push behind
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(screens->GetCurrentScreen(), a);
-    EXPECT_TRUE(a->Owner().ActiveInHierarchy());
+    EXPECT_TRUE(a->Owner().IsActiveInTree());
     EXPECT_EQ(&a->GetTransform().Root(), &canvas->GetTransform());
 
     Screen* b = screens->PushScreen("Screens/B", false);
@@ -131,7 +131,7 @@ TEST_F(ScreenManagerTest, ModelsAreTemplatesNotInstancesAndReportTheCanvasSizes)
 {
     Screen* model = screens->GetScreenModel("Screens/A");
     EXPECT_EQ(screens->GetScreenModel("Screens/A"), model) << "loaded once";
-    EXPECT_FALSE(model->Owner().ActiveInHierarchy());
+    EXPECT_FALSE(model->Owner().IsActiveInTree());
     EXPECT_EQ(screens->GetScreenStackCount(), 0);
     Screen* first = screens->PushScreen(model, false);
     Screen* second = screens->PushScreen(model, false);

@@ -151,7 +151,7 @@ void InterfacePass::Draw(RenderBackend& backend) const
         if (color.a <= 0) continue;
         Rect rect = g->ScreenRect();
         // A held control draws pressed in: itself and what sits on it.
-        Selectable* control = g->Owner().GetComponentInParent<Selectable>();
+        Selectable* control = g->Owner().FindInSelfOrAncestors<Selectable>();
         bool pressed = control && control->IsPressed();
         if (pressed) rect = Shrink(rect, UiRect::ScreenRectOf(control->GetTransform()), PRESSED_SCALE);
         if (auto* image = dynamic_cast<Image*>(g))

@@ -43,7 +43,7 @@ struct Bounds
 
 void AddMeshes(const SceneObject& object, Bounds& bounds)
 {
-    if (!object.ActiveInHierarchy()) return;
+    if (!object.IsActiveInTree()) return;
     for (MeshRenderer* r : object.GetComponents<MeshRenderer>())
     {
         if (!r->IsDrawn()) continue;
@@ -91,9 +91,9 @@ bool ShadowPass::IsCaster(const SceneObject& object)
 
 bool ShadowPass::IsCaster(const SceneObject& object, int playerLayer)
 {
-    if (object.CompareTag("Enemy") || object.CompareTag("Crate")) return true;
+    if (object.HasTag("Enemy") || object.HasTag("Crate")) return true;
     if (playerLayer >= 0 && object.Layer() == playerLayer) return true;
-    if (object.CompareTag("Wall") || object.CompareTag("Floor")) return false;
+    if (object.HasTag("Wall") || object.HasTag("Floor")) return false;
     return object.GetComponent<RigidBody>() && !HasBodyAbove(object);
 }
 
@@ -102,7 +102,7 @@ std::vector<ShadowPass::Shadow> ShadowPass::Collect() const
     std::unordered_set<const SceneObject*> casters;
     const int playerLayer = Project::Instance().NameToLayer("Player");
     for (auto& o : m_app.Objects())
-        if (o && !o->IsBeingDestroyed() && o->ActiveInHierarchy() && IsCaster(*o, playerLayer)) casters.insert(o.get());
+        if (o && !o->IsBeingDestroyed() && o->IsActiveInTree() && IsCaster(*o, playerLayer)) casters.insert(o.get());
     std::vector<Shadow> out;
     for (auto& o : m_app.Objects())
     {

@@ -8,7 +8,7 @@ class RigidBody;
 class SceneObject;
 
 // The nearest surface a ray met: where, facing which way, how far along the ray, and whose.
-struct RaycastHit
+struct RayHit
 {
     Vector3 point{0, 0, 0};
     Vector3 normal{0, 0, 0};
@@ -17,6 +17,6 @@ struct RaycastHit
 
     SceneObject& Object() const;
     // The body the collider belongs to, or null for a static collider.
-    RigidBody* Rigidbody() const;
+    RigidBody* Body() const;
 };
 } // namespace engine

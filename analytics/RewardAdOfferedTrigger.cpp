@@ -1,7 +1,7 @@
 #include "analytics/RewardAdOfferedTrigger.h"
 
 #include "analytics/RewardAdOfferedSchema.h"
-#include "core/Ostrel.h"
+#include "startup/Ostrel.h"
 #include "engine/content/ComponentRegistry.h"
 
 namespace VLAnalytics

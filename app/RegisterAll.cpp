@@ -2,7 +2,7 @@
 
 #include "analytics/RegisterAnalyticsComponents.h"
 #include "audio/RegisterAudioComponents.h"
-#include "core/RegisterCoreComponents.h"
+#include "startup/RegisterCoreComponents.h"
 #include "engine/content/EngineComponents.h"
 #include "game/flow/RegisterGameFlow.h"
 #include "game/throw/GamePlayComponents.h"

@@ -1,7 +1,7 @@
 #include "audio/AudioAutoButton.h"
 
-#include "core/OstrelAudioAccess.h"
-#include "core/Velorn.h"
+#include "startup/OstrelAudioAccess.h"
+#include "startup/Velorn.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"

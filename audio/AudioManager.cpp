@@ -4,8 +4,8 @@
 
 #include "audio/AudioChannel.h"
 #include "audio/RoutineRunner.h"
-#include "core/Ostrel.h"
-#include "core/OstrelCoreAccess.h"
+#include "startup/Ostrel.h"
+#include "startup/OstrelCoreAccess.h"
 #include "core/save/BucketAudio.h"
 #include "engine/audio/AudioMixerSnapshot.h"
 #include "engine/audio/AudioSource.h"

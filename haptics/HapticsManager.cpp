@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "core/Ostrel.h"
-#include "core/OstrelCoreAccess.h"
-#include "core/OstrelHapticsAccess.h"
+#include "startup/Ostrel.h"
+#include "startup/OstrelCoreAccess.h"
+#include "startup/OstrelHapticsAccess.h"
 #include "core/save/BucketHaptic.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/input/Input.h"

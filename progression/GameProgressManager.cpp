@@ -2,8 +2,8 @@
 
 #include "analytics/AnalyticsHandler.h"
 #include "analytics/GameLevelProgressSchema.h"
-#include "core/Ostrel.h"
-#include "core/Velorn.h"
+#include "startup/Ostrel.h"
+#include "startup/Velorn.h"
 #include "engine/content/ComponentRegistry.h"
 
 namespace VLGameplay

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/CoreEvents.h"
-#include "core/Ostrel.h"
+#include "startup/Ostrel.h"
 #include "core/save/BucketUseStats.h"
 #include "core/save/SaveDataManager.h"
 #include "core/stats/VisibleAnalyticItem.h"

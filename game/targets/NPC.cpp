@@ -6,7 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/flow/Level.h"
 #include "game/targets/Crate.h"
-#include "core/Velorn.h"
+#include "startup/Velorn.h"
 #include "engine/device/Log.h"
 
 void NPC::RegisterType()

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Velorn.h"
+#include "startup/Velorn.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Project.h"

@@ -1,7 +1,7 @@
 #include "game/throw/Player.h"
 
 #include "audio/ProjectAudioChannels.h"
-#include "core/Velorn.h"
+#include "startup/Velorn.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/ComponentRegistry.h"

@@ -9,7 +9,7 @@
 #include "analytics/RewardAdOfferedSchema.h"
 #include "analytics/RewardAdOfferedTrigger.h"
 #include "analytics/SessionSchema.h"
-#include "core/Ostrel.h"
+#include "startup/Ostrel.h"
 #include "engine/loop/Time.h"
 #include "engine/net/Crypto.h"
 #include "engine/net/Encoding.h"

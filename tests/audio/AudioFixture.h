@@ -9,7 +9,7 @@
 #include "audio/AudioInterface.h"
 #include "audio/AudioManager.h"
 #include "audio/RegisterAudioComponents.h"
-#include "core/OstrelAudioAccess.h"
+#include "startup/OstrelAudioAccess.h"
 #include "core/save/BucketAudio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "audio/ProjectAudioChannels.h"
-#include "core/Velorn.h"
+#include "startup/Velorn.h"
 #include "engine/loop/App.h"
 #include "tests/audio/AudioFixture.h"
 

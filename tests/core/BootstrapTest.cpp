@@ -6,7 +6,7 @@
 #include "core/CoreEvents.h"
 #include "core/Debugger.h"
 #include "core/SharedSystems.h"
-#include "core/Velorn.h"
+#include "startup/Velorn.h"
 #include "core/save/BucketUseStats.h"
 #include "core/stats/UseStatsManager.h"
 #include "engine/content/ContentLoader.h"

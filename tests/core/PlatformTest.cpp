@@ -1,7 +1,7 @@
 #include <cstdlib>
 
 #include "core/AppDelegateLoudspeaker.h"
-#include "core/Ostrel.h"
+#include "startup/Ostrel.h"
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
 #include "tests/core/StartUpFixture.h"

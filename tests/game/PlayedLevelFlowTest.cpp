@@ -12,7 +12,7 @@
 #include "analytics/AnalyticsHandler.h"
 #include "analytics/Provider.h"
 #include "app/RegisterAll.h"
-#include "core/Bootstrap.h"
+#include "startup/Bootstrap.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/Project.h"

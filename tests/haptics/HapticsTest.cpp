@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/OstrelHapticsAccess.h"
-#include "core/Velorn.h"
+#include "startup/OstrelHapticsAccess.h"
+#include "startup/Velorn.h"
 #include "core/save/BucketHaptic.h"
 #include "engine/device/Application.h"
 #include "engine/loop/Time.h"

@@ -9,7 +9,7 @@
 #include "analytics/BaseProvider.h"
 #include "analytics/BaseSchema.h"
 #include "analytics/Provider.h"
-#include "core/Ostrel.h"
+#include "startup/Ostrel.h"
 #include "core/save/ProjectSaveDataInterface.h"
 #include "core/save/SaveDataManager.h"
 #include "engine/prefs/Preferences.h"

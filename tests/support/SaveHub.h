@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "core/Ostrel.h"
-#include "core/OstrelCoreAccess.h"
+#include "startup/Ostrel.h"
+#include "startup/OstrelCoreAccess.h"
 #include "core/save/SaveDataManager.h"
 
 namespace testing_support

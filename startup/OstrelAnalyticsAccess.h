@@ -6,7 +6,7 @@
 
 #include "analytics/AnalyticsHandler.h"
 #include "analytics/AnalyticsManager.h"
-#include "core/Ostrel.h"
+#include "startup/Ostrel.h"
 
 namespace VLCore
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Ostrel.h"
+#include "startup/Ostrel.h"
 
 namespace VLCore
 {

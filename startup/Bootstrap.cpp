@@ -1,4 +1,4 @@
-#include "core/Bootstrap.h"
+#include "startup/Bootstrap.h"
 
 #include "analytics/AnalyticsHandler.h"
 #include "analytics/AnalyticsManager.h"
@@ -9,7 +9,7 @@
 #include "core/CoreEvents.h"
 #include "core/Debugger.h"
 #include "core/LocalPushNotification.h"
-#include "core/Ostrel.h"
+#include "startup/Ostrel.h"
 #include "core/SharedSystems.h"
 #include "core/device/DeviceSettingsManager.h"
 #include "core/network/NetworkSettingsManager.h"

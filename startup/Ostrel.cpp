@@ -1,4 +1,4 @@
-#include "core/Ostrel.h"
+#include "startup/Ostrel.h"
 
 namespace VLCore
 {

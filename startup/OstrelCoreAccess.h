@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Ostrel.h"
+#include "startup/Ostrel.h"
 #include "core/save/SaveDataManager.h"
 
 namespace engine

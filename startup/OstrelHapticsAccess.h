@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Ostrel.h"
+#include "startup/Ostrel.h"
 #include "haptics/HapticsManager.h"
 
 namespace VLCore

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "audio/AudioManager.h"
-#include "core/Ostrel.h"
+#include "startup/Ostrel.h"
 
 namespace VLCore
 {

@@ -1,7 +1,7 @@
-#include "core/RegisterCoreComponents.h"
+#include "startup/RegisterCoreComponents.h"
 
 #include "audio/AudioInterface.h"
-#include "core/Bootstrap.h"
+#include "startup/Bootstrap.h"
 #include "core/device/DeviceSettingsManager.h"
 #include "core/save/ProjectSaveDataInterface.h"
 #include "engine/content/ComponentRegistry.h"

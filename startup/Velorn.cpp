@@ -1,4 +1,4 @@
-#include "core/Velorn.h"
+#include "startup/Velorn.h"
 
 #include <utility>
 

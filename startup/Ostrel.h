@@ -50,7 +50,7 @@ private:
 };
 } // namespace VLCore
 
-#include "core/OstrelAnalyticsAccess.h"
-#include "core/OstrelAudioAccess.h"
-#include "core/OstrelCoreAccess.h"
-#include "core/OstrelHapticsAccess.h"
+#include "startup/OstrelAnalyticsAccess.h"
+#include "startup/OstrelAudioAccess.h"
+#include "startup/OstrelCoreAccess.h"
+#include "startup/OstrelHapticsAccess.h"

@@ -184,9 +184,7 @@ void Bootstrap::AskAndroidPermissions()
 
 void Bootstrap::SaveAndCommit()
 {
-    if (!m_saveDataManager) return;
-    m_saveDataManager->SaveToDisk();
-    m_saveDataManager->GetPreferences().Save();
+    if (m_saveDataManager) m_saveDataManager->Save();
 }
 
 void Bootstrap::OnPause(bool paused)

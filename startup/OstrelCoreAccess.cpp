@@ -71,9 +71,7 @@ void Ostrel::CoreAccess::DeleteKey(const std::string& bucketKey, const std::stri
 }
 void Ostrel::CoreAccess::SaveBucketData()
 {
-    if (!m_saveDataManager) return;
-    m_saveDataManager->SaveToDisk();
-    m_saveDataManager->GetPreferences().Save();
+    if (m_saveDataManager) m_saveDataManager->Save();
 }
 
 std::string Ostrel::CoreAccess::NormaliseLanguageCode(const std::string& code)

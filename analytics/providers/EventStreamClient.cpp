@@ -1,6 +1,7 @@
 #include "analytics/providers/EventStreamClient.h"
 
 #include "analytics/providers/ServiceAnswer.h"
+#include "engine/codec/Base64.h"
 #include "engine/net/Encoding.h"
 #include "engine/net/SigV4Signer.h"
 
@@ -100,7 +101,7 @@ void EventStreamClient::PutRecords(const std::string& streamName, const std::vec
     nlohmann::json list = nlohmann::json::array();
     for (const auto& record : records)
     {
-        nlohmann::json entry = {{"Data", engine::net::Encoding::Base64Encode(record.data)},
+        nlohmann::json entry = {{"Data", engine::Base64::Encode(record.data)},
                                 {"PartitionKey", record.partitionKey}};
         if (!record.explicitHashKey.empty()) entry["ExplicitHashKey"] = record.explicitHashKey;
         list.push_back(std::move(entry));

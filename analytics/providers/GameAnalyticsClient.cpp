@@ -6,8 +6,9 @@
 #include "analytics/providers/ServiceAnswer.h"
 #include "engine/device/Log.h"
 #include "engine/net/Crypto.h"
+#include "engine/codec/Base64.h"
 #include "engine/net/Encoding.h"
-#include "engine/net/Gzip.h"
+#include "engine/codec/Gzip.h"
 
 #include <chrono>
 #include <memory>
@@ -76,10 +77,10 @@ engine::net::Request GameAnalyticsClient::MakeRequest(const std::string& route, 
     engine::net::Request request;
     request.method = "POST";
     request.url = m_endpoint + "/v2/" + m_gameKey + "/" + route;
-    request.body = engine::net::Gzip::Compress(body.dump());
+    request.body = engine::Gzip::Compress(body.dump());
     request.headers = {{"Content-Type", "application/json"},
                        {"Content-Encoding", "gzip"},
-                       {"Authorization", engine::net::Encoding::Base64Encode(
+                       {"Authorization", engine::Base64::Encode(
                                              engine::net::Crypto::HmacSha256(m_secretKey, request.body))}};
     return request;
 }

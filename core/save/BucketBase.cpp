@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "core/save/Base64.h"
-#include "core/save/GZip.h"
 #include "core/save/JsonSerializer.h"
+#include "engine/codec/Base64.h"
+#include "engine/codec/Gzip.h"
 #include "engine/device/Log.h"
 #include "engine/prefs/Preferences.h"
 
@@ -63,7 +63,7 @@ SaveTable BucketBase::BuildCompressedData() const
     SaveTable record;
     record.Set(KEY_VERSION, FRAMEWORK_VERSION);
     record.Set(KEY_COMPRESSED, true);
-    record.Set(KEY_DATA, Base64::Encode(GZip::Compress(EncodeTable())));
+    record.Set(KEY_DATA, engine::Base64::Encode(engine::Gzip::Compress(EncodeTable())));
     return record;
 }
 
@@ -80,13 +80,13 @@ std::optional<SaveTable> BucketBase::BuildDecompressedData(const SaveTable& reco
         error = "the compressed record has no text member \"data\"";
         return std::nullopt;
     }
-    std::optional<std::string> packed = Base64::Decode(*data);
+    std::optional<std::string> packed = engine::Base64::Decode(*data);
     if (!packed)
     {
         error = "its data is not valid Base64";
         return std::nullopt;
     }
-    std::optional<std::string> json = GZip::Decompress(*packed);
+    std::optional<std::string> json = engine::Gzip::Decompress(*packed, MAX_TABLE_BYTES);
     if (!json)
     {
         error = "its data is not a valid gzip stream";

@@ -27,6 +27,9 @@ public:
     static constexpr const char* KEY_DATA = "data";
     static constexpr const char* FRAMEWORK_VERSION = "0.0.1.0";
     static constexpr const char* CORRUPT_SUFFIX = ".corrupt";
+    // The largest key table a record may inflate to: far above anything the game writes (a few
+    // KB), far below what would hurt a phone. A bigger record is unreadable, not a crash.
+    static constexpr size_t MAX_TABLE_BYTES = 8u << 20;
 
     virtual ~BucketBase() = default;
 

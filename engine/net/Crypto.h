@@ -5,7 +5,7 @@
 namespace engine::net
 {
 // Message digests and MACs through OpenSSL. Every result is the raw digest bytes;
-// Encoding::Hex or Encoding::Base64Encode turn them into text.
+// Encoding::Hex or Base64::Encode turn them into text.
 class Crypto
 {
 public:

@@ -7,15 +7,13 @@
 
 namespace engine::net
 {
-// Text forms of bytes used on the wire: hexadecimal, Base64 and the percent encodings.
+// Text forms of bytes used on the wire: hexadecimal and the percent encodings
+// (Base64 is engine/codec/Base64).
 class Encoding
 {
 public:
     static std::string Hex(std::string_view bytes);      // lower case
     static std::string HexUpper(std::string_view bytes);
-    static std::string Base64Encode(std::string_view bytes);
-    // None when the text is not valid Base64 (padding optional, no whitespace).
-    static std::optional<std::string> Base64Decode(std::string_view text);
 
     // Percent-encodes every byte except the unreserved A-Z a-z 0-9 - _ . ~ (upper-case escapes).
     // With keepSlash, "/" stays as it is (for paths).

@@ -6,8 +6,9 @@
 #include "analytics/providers/SuspendEndpointClient.h"
 #include "engine/device/Log.h"
 #include "engine/net/Crypto.h"
+#include "engine/codec/Base64.h"
 #include "engine/net/Encoding.h"
-#include "engine/net/Gzip.h"
+#include "engine/codec/Gzip.h"
 #include "tests/support/peers/LoopbackPeers.h"
 
 #include <gtest/gtest.h>
@@ -302,11 +303,11 @@ TEST_F(PeersTest, GameAnalyticsEventsAreGzippedSignedAndWaitForInit)
 
     // The Authorization is the Base64 HMAC of exactly the compressed bytes.
     auto request = ga.MakeRequest("events", nlohmann::json::array({{{"category", "design"}}}));
-    EXPECT_EQ(engine::net::Gzip::Decompress(request.body), R"([{"category":"design"}])");
+    EXPECT_EQ(engine::Gzip::Decompress(request.body), R"([{"category":"design"}])");
     std::string authorization;
     for (const auto& [name, value] : request.headers)
         if (name == "Authorization") authorization = value;
-    EXPECT_EQ(authorization, engine::net::Encoding::Base64Encode(
+    EXPECT_EQ(authorization, engine::Base64::Encode(
                                  engine::net::Crypto::HmacSha256(LoopbackPeers::GA_SECRET, request.body)));
 }
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/save/Base64.h"
 #include "core/save/BucketAudio.h"
-#include "core/save/GZip.h"
 #include "core/save/JsonSerializer.h"
+#include "engine/codec/Base64.h"
+#include "engine/codec/Gzip.h"
 #include "core/save/ProjectSaveDataInterface.h"
 #include "core/save/SaveDataManager.h"
 #include "engine/device/Log.h"
@@ -76,7 +76,7 @@ protected:
         const SaveValue* data = record->Get<SaveTable>().Find("data");
         EXPECT_TRUE(data && data->Is<std::string>());
         if (!data || !data->Is<std::string>()) return {};
-        std::optional<std::string> json = GZip::Decompress(Base64::Decode(data->Get<std::string>()).value_or(""));
+        std::optional<std::string> json = engine::Gzip::Decompress(engine::Base64::Decode(data->Get<std::string>()).value_or(""));
         std::optional<SaveValue> table = JsonSerializer::JsonDecode(json.value_or(""));
         EXPECT_TRUE(table && table->Is<SaveTable>());
         return table && table->Is<SaveTable>() ? table->Get<SaveTable>() : SaveTable{};
@@ -84,7 +84,7 @@ protected:
 
     static std::string CompressedRecord(const std::string& innerText)
     {
-        return "{\"version\":\"0.0.1.0\", \"compressed\":true, \"data\":\"" + Base64::Encode(GZip::Compress(innerText)) +
+        return "{\"version\":\"0.0.1.0\", \"compressed\":true, \"data\":\"" + engine::Base64::Encode(engine::Gzip::Compress(innerText)) +
                "\"}";
     }
 
@@ -176,10 +176,10 @@ TEST_F(SaveStoreTest, RecordHoldsVersionCompressedAndTheEncodedTable)
     EXPECT_EQ(*members.Find("compressed"), SaveValue(true));
     ASSERT_TRUE(members.Find("data") && members.Find("data")->Is<std::string>());
 
-    std::optional<std::string> packed = Base64::Decode(members.Find("data")->Get<std::string>());
+    std::optional<std::string> packed = engine::Base64::Decode(members.Find("data")->Get<std::string>());
     ASSERT_TRUE(packed);
     EXPECT_EQ(packed->substr(0, 2), "\x1f\x8b");
-    EXPECT_EQ(GZip::Decompress(*packed), std::string("{\"vendor_id\":\"abc\"}"));
+    EXPECT_EQ(engine::Gzip::Decompress(*packed), std::string("{\"vendor_id\":\"abc\"}"));
     EXPECT_EQ(StoredTable("BUCKET_USE_STATS"), (SaveTable{{"stats_boot_count", 2}}));
 }
 
@@ -317,7 +317,7 @@ TEST_F(SaveStoreTest, UnreadableRecordIsKeptAsideAndTheStoreStaysUsable)
         {"record not an object", "[1, 2]"},
         {"bad Base64", "{\"version\":\"0.0.1.0\", \"compressed\":true, \"data\":\"H4s*AAAA\"}"},
         {"bad gzip",
-         "{\"version\":\"0.0.1.0\", \"compressed\":true, \"data\":\"" + Base64::Encode("not a gzip stream") + "\"}"},
+         "{\"version\":\"0.0.1.0\", \"compressed\":true, \"data\":\"" + engine::Base64::Encode("not a gzip stream") + "\"}"},
         {"inner table not an object", CompressedRecord("[\"progress_manager_level\", 3]")},
         {"inner table not JSON", CompressedRecord("{\"progress_manager_level\":")},
         {"no data member", "{\"version\":\"0.0.1.0\", \"compressed\":true}"},

@@ -1,7 +1,8 @@
 #include "analytics/RewardAdOfferedTrigger.h"
 
 #include "analytics/RewardAdOfferedSchema.h"
-#include "startup/Ostrel.h"
+#include "analytics/AnalyticsManager.h"
+#include "core/ServiceSlot.h"
 #include "engine/content/ComponentRegistry.h"
 
 namespace VLAnalytics
@@ -28,7 +29,7 @@ void RewardAdOfferedTrigger::OnEnable()
 void RewardAdOfferedTrigger::IncrementCounter()
 {
     // Before start-up filled the hub (or after it went) there is nowhere to count the offer.
-    VLCore::Ostrel::AnalyticsAccess* analytics = VLCore::Ostrel::Instance().Analytics();
+    AnalyticsManager* analytics = VLCore::ServiceSlot<AnalyticsManager>::Get();
     if (!analytics) return;
     auto record = analytics->GetOpenOrJoinEvent<RewardAdOfferedSchema>();
     if (record) record->SetOfferedCount(record->OfferedCount() + 1);

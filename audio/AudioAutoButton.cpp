@@ -1,7 +1,7 @@
 #include "audio/AudioAutoButton.h"
 
-#include "startup/OstrelAudioAccess.h"
-#include "startup/Velorn.h"
+#include "audio/AudioManager.h"
+#include "core/ServiceSlot.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
@@ -12,15 +12,15 @@ namespace VLAudio
 {
 void AudioAutoButton::OnLateUpdate()
 {
-    auto* audio = VLCore::Ostrel::Instance().Audio();
+    AudioManager* audio = VLCore::ServiceSlot<AudioManager>::Get();
     if (!audio || !audio->SFXEnabled()) return;
-    const AudioSoundList* sounds = audio->AudioSoundList();
+    const AudioSoundList* sounds = audio->GetAudioSoundList();
     if (!sounds || !sounds->AutoButton.HasClip()) return;
     if (!engine::Input::GetMouseButtonDown(0)) return;
     engine::SceneObject* selected = engine::UiFocus::Get().SelectedObject();
     if (!selected || !selected->GetComponent<engine::Selectable>()) return;
     if (selected->HasTag(DONT_TRIGGER_AUTO_SOUND_TAG)) return;
-    VLCore::Velorn::PlayOneShotSFX(sounds->AutoButton, 1.0f, AudioManager::CHANNEL_SFX, 1.0f);
+    audio->PlayOneShot(sounds->AutoButton, AudioManager::CHANNEL_SFX, 1.0f, 1.0f);
 }
 
 void AudioAutoButton::RegisterType()

@@ -4,9 +4,9 @@
 
 #include "audio/AudioChannel.h"
 #include "audio/RoutineRunner.h"
-#include "startup/Ostrel.h"
-#include "startup/OstrelCoreAccess.h"
+#include "core/ServiceSlot.h"
 #include "core/save/BucketAudio.h"
+#include "core/save/SaveDataManager.h"
 #include "engine/audio/AudioMixerSnapshot.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/device/Log.h"
@@ -18,7 +18,7 @@ namespace VLAudio
 {
 namespace
 {
-VLCore::Ostrel::CoreAccess* Store() { return VLCore::Ostrel::Instance().Core(); }
+VLCore::SaveDataManager* Store() { return VLCore::ServiceSlot<VLCore::SaveDataManager>::Get(); }
 
 std::string ChannelName(const std::string& groupName, int index)
 {
@@ -33,8 +33,8 @@ void AudioManager::Initialise(IDelegate* del)
     PopulateChannels();
     if (auto* core = Store())
     {
-        m_musicEnabled = core->GetInt(VLCore::BucketAudio::KEY_MUSIC_ENABLED, 1) == 1;
-        m_sfxEnabled = core->GetInt(VLCore::BucketAudio::KEY_SFX_ENABLED, 1) == 1;
+        m_musicEnabled = core->GetInt(VLCore::BucketAudio::KEY_MUSIC_ENABLED, "", 1) == 1;
+        m_sfxEnabled = core->GetInt(VLCore::BucketAudio::KEY_SFX_ENABLED, "", 1) == 1;
     }
     UpdateChannels();
 }
@@ -184,8 +184,8 @@ void AudioManager::SaveAudioSettings()
 {
     if (auto* core = Store())
     {
-        core->SetBool(VLCore::BucketAudio::KEY_MUSIC_ENABLED, m_musicEnabled);
-        core->SetBool(VLCore::BucketAudio::KEY_SFX_ENABLED, m_sfxEnabled);
+        core->SetBool(VLCore::BucketAudio::KEY_MUSIC_ENABLED, "", m_musicEnabled);
+        core->SetBool(VLCore::BucketAudio::KEY_SFX_ENABLED, "", m_sfxEnabled);
     }
 }
 

@@ -2,10 +2,9 @@
 
 #include <random>
 
-#include "startup/Ostrel.h"
-#include "startup/OstrelCoreAccess.h"
-#include "startup/OstrelHapticsAccess.h"
+#include "core/ServiceSlot.h"
 #include "core/save/BucketHaptic.h"
+#include "core/save/SaveDataManager.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
@@ -24,13 +23,14 @@ void HapticsManager::Initialise()
 
 bool HapticsManager::Enabled() const
 {
-    auto* core = VLCore::Ostrel::Instance().Core();
-    return core ? core->GetBool(VLCore::BucketHaptic::KEY_HAPTIC_ENABLED, true) : true;
+    auto* store = VLCore::ServiceSlot<VLCore::SaveDataManager>::Get();
+    return store ? store->GetBool(VLCore::BucketHaptic::KEY_HAPTIC_ENABLED, "", true) : true;
 }
 
 void HapticsManager::SetEnabled(bool enabled)
 {
-    if (auto* core = VLCore::Ostrel::Instance().Core()) core->SetBool(VLCore::BucketHaptic::KEY_HAPTIC_ENABLED, enabled);
+    if (auto* store = VLCore::ServiceSlot<VLCore::SaveDataManager>::Get())
+        store->SetBool(VLCore::BucketHaptic::KEY_HAPTIC_ENABLED, "", enabled);
 }
 
 void HapticsManager::Trigger(HapticType type)
@@ -65,8 +65,8 @@ void HapticsManager::OnUpdate()
     engine::SceneObject* selected = engine::UiFocus::Get().SelectedObject();
     if (!selected || !selected->GetComponent<engine::Selectable>()) return;
     if (selected->HasTag(DONT_TRIGGER_HAPTIC_TAG)) return;
-    // Through the hub, so the supported and enabled checks apply as for any other request.
-    if (auto* haptics = VLCore::Ostrel::Instance().Haptics()) haptics->Trigger(HapticType::SELECTION);
+    // Through Trigger, so the supported and enabled checks apply as for any other request.
+    Trigger(HapticType::SELECTION);
 }
 
 void HapticsManager::RegisterType()

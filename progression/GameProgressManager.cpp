@@ -2,8 +2,9 @@
 
 #include "analytics/AnalyticsHandler.h"
 #include "analytics/GameLevelProgressSchema.h"
-#include "startup/Ostrel.h"
-#include "startup/Velorn.h"
+#include "analytics/AnalyticsManager.h"
+#include "core/ServiceSlot.h"
+#include "core/save/SaveDataManager.h"
 #include "engine/content/ComponentRegistry.h"
 
 namespace VLGameplay
@@ -12,9 +13,16 @@ namespace
 {
 using ProgressState = VLAnalytics::AnalyticsHandler::ProgressState;
 
-int ReadCounter(const char* key) { return VLCore::Velorn::GetInt(key, 0); }
+int ReadCounter(const char* key)
+{
+    auto* store = VLCore::ServiceSlot<VLCore::SaveDataManager>::Get();
+    return store ? store->GetInt(key, "", 0) : 0;
+}
 
-void WriteCounter(const char* key, int value) { VLCore::Velorn::SetInt(key, value); }
+void WriteCounter(const char* key, int value)
+{
+    if (auto* store = VLCore::ServiceSlot<VLCore::SaveDataManager>::Get()) store->SetInt(key, "", value);
+}
 } // namespace
 
 void GameProgressManager::RegisterType()
@@ -99,13 +107,16 @@ void GameProgressManager::RemoveLevelCompleted(Token token) { LevelCompleted.Uns
 
 void GameProgressManager::Report(int level, int stage, ReportState state)
 {
-    VLCore::Ostrel::AnalyticsAccess* analytics = VLCore::Ostrel::Instance().Analytics();
-    if (!analytics) return;
+    // Without the analytics service (before start-up made it, or after it went) there is no one
+    // to tell.
+    auto* handler = VLCore::ServiceSlot<VLAnalytics::AnalyticsHandler>::Get();
+    auto* manager = VLCore::ServiceSlot<VLAnalytics::AnalyticsManager>::Get();
     const auto progressState = static_cast<ProgressState>(int(state));
     // The score is never reported: the game's levels have none.
-    analytics->SendProgressionEvent(level, stage, VLAnalytics::AnalyticsHandler::ProgressPhase::LEVEL_PROGRESS,
-                                    progressState, 0);
+    if (handler)
+        handler->SendProgressionEvent(level, stage, VLAnalytics::AnalyticsHandler::ProgressPhase::LEVEL_PROGRESS,
+                                      progressState, 0);
     VLAnalytics::GameLevelProgressSchema schema(level, stage, progressState);
-    analytics->AddClosedEvent(schema);
+    if (manager) manager->LogEvent(schema);
 }
 } // namespace VLGameplay

@@ -1,8 +1,41 @@
 #include "startup/Ostrel.h"
 
+#include "core/ServiceSlot.h"
+#include "core/UseStatsReporting.h"
+
 namespace VLCore
 {
-Ostrel::Ostrel() = default;
+namespace
+{
+// The use statistics' view of the services above the core, read from the hub at each call so it
+// follows the hub as it fills and clears.
+class HubUseStatsReporting : public UseStatsReporting
+{
+public:
+    engine::SceneObject* Canvas() const override
+    {
+        auto* core = Ostrel::Instance().Core();
+        return core ? core->GetCanvas() : nullptr;
+    }
+    void SendEvent(const std::string& eventName, const std::vector<Param>& params) override
+    {
+        auto* analytics = Ostrel::Instance().Analytics();
+        if (!analytics) return;
+        std::vector<Ostrel::AnalyticsAccess::Param> named;
+        named.reserve(params.size());
+        for (const auto& [name, value] : params) named.push_back({name, value});
+        if (analytics->GetAnalyticsHandler()) analytics->GetAnalyticsHandler()->SendEvent(eventName, named);
+    }
+};
+} // namespace
+
+// Code below start-up reaches the services through slots the hub fills as it takes them and
+// empties when it forgets them.
+Ostrel::Ostrel()
+{
+    static HubUseStatsReporting s_useStatsReporting;
+    ServiceSlot<UseStatsReporting>::Fill(&s_useStatsReporting);
+}
 Ostrel::~Ostrel() = default;
 
 Ostrel& Ostrel::Instance()
@@ -20,6 +53,7 @@ void Ostrel::InitialiseCoreOstrel(SaveDataManager* saveDataManager, UseStatsMana
     if (m_coreAccess) return;
     m_coreAccess = std::make_unique<CoreAccess>(saveDataManager, useStatsManager, deviceSettingsManager,
                                                 localPushNotification, coreUI, networkSettingsManager);
+    ServiceSlot<SaveDataManager>::Fill(saveDataManager);
 }
 
 void Ostrel::InitialiseAnalyticsOstrel(VLAnalytics::AnalyticsHandler* analyticsHandler,
@@ -27,11 +61,14 @@ void Ostrel::InitialiseAnalyticsOstrel(VLAnalytics::AnalyticsHandler* analyticsH
 {
     if (m_analyticsAccess) return;
     m_analyticsAccess = std::make_unique<AnalyticsAccess>(analyticsHandler, analyticsManager);
+    ServiceSlot<VLAnalytics::AnalyticsHandler>::Fill(analyticsHandler);
+    ServiceSlot<VLAnalytics::AnalyticsManager>::Fill(analyticsManager);
 }
 
 void Ostrel::InitialiseAudioOstrel(VLAudio::AudioManager* audioManager)
 {
     m_audioAccess = std::make_unique<AudioAccess>(audioManager);
+    ServiceSlot<VLAudio::AudioManager>::Fill(audioManager);
 }
 
 void Ostrel::InitialiseHapticsOstrel(VLHaptics::HapticsManager* hapticsManager)
@@ -44,7 +81,11 @@ void Ostrel::Clear()
 {
     m_hapticsAccess.reset();
     m_audioAccess.reset();
+    ServiceSlot<VLAudio::AudioManager>::Empty();
     m_analyticsAccess.reset();
+    ServiceSlot<VLAnalytics::AnalyticsManager>::Empty();
+    ServiceSlot<VLAnalytics::AnalyticsHandler>::Empty();
     m_coreAccess.reset();
+    ServiceSlot<SaveDataManager>::Empty();
 }
 } // namespace VLCore

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "core/CoreUIDelegate.h"
+
 namespace engine
 {
 class SceneObject;
@@ -14,17 +16,7 @@ namespace VLCore::UI
 class CoreUI
 {
 public:
-    class IDelegate
-    {
-    public:
-        virtual ~IDelegate() = default;
-        // Template resource path of the information pop-up.
-        virtual std::string GetInfoPopUp() const = 0;
-        // Template resource path of the connection pop-up.
-        virtual std::string GetForceConnectionPopUp() const = 0;
-        // The object of the canvas pop-ups are shown on, or null.
-        virtual engine::SceneObject* GetCanvas() const = 0;
-    };
+    using IDelegate = CoreUIDelegate;
 
     void Initialise(IDelegate* del) { m_delegate = del; }
     IDelegate* Delegate() const { return m_delegate; }

@@ -4,7 +4,7 @@
 
 namespace VLCore
 {
-NetworkSettingsManager::NetworkSettingsManager(UI::CoreUI::IDelegate* del, NetworkSettings settings)
+NetworkSettingsManager::NetworkSettingsManager(CoreUIDelegate* del, NetworkSettings settings)
     : m_delegate(del), m_settings(settings)
 {
 }

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "core/network/NetworkSettings.h"
-#include "ui/CoreUI.h"
+#include "core/CoreUIDelegate.h"
 
 namespace VLCore
 {
@@ -10,7 +10,7 @@ namespace VLCore
 class NetworkSettingsManager
 {
 public:
-    NetworkSettingsManager(UI::CoreUI::IDelegate* del, NetworkSettings settings);
+    NetworkSettingsManager(CoreUIDelegate* del, NetworkSettings settings);
 
     // Always true: play is never blocked for want of a connection, and no pop-up is shown.
     bool CheckForConnectionToPlay(const std::function<void()>& closedCallback);
@@ -18,10 +18,10 @@ public:
     bool IsAirplaneMode() const;
 
     const NetworkSettings& Settings() const { return m_settings; }
-    UI::CoreUI::IDelegate* Delegate() const { return m_delegate; }
+    CoreUIDelegate* Delegate() const { return m_delegate; }
 
 private:
-    UI::CoreUI::IDelegate* m_delegate;
+    CoreUIDelegate* m_delegate;
     NetworkSettings m_settings;
 };
 } // namespace VLCore

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "core/CoreEvents.h"
-#include "startup/Ostrel.h"
+#include "core/ServiceSlot.h"
+#include "core/UseStatsReporting.h"
 #include "core/save/BucketUseStats.h"
 #include "core/save/SaveDataManager.h"
 #include "core/stats/VisibleAnalyticItem.h"
@@ -18,32 +19,28 @@ namespace
 {
 using B = BucketUseStats;
 
-Ostrel::CoreAccess* Core()
-{
-    Ostrel::CoreAccess* core = Ostrel::Instance().Core();
-    return core && core->GetSaveDataManager() ? core : nullptr;
-}
+SaveDataManager* Core() { return ServiceSlot<SaveDataManager>::Get(); }
 
 int32_t ReadInt(const char* key)
 {
     auto* core = Core();
-    return core ? core->GetInt(key, 0) : 0;
+    return core ? core->GetInt(key, "", 0) : 0;
 }
 
 int64_t ReadLong(const char* key)
 {
     auto* core = Core();
-    return core ? core->GetLong(key, 0) : 0;
+    return core ? core->GetLong(key, "", 0) : 0;
 }
 
 void IncrementInt(const char* key)
 {
-    if (auto* core = Core()) core->SetInt(key, core->GetInt(key, 0) + 1);
+    if (auto* core = Core()) core->SetInt(key, "", core->GetInt(key, "", 0) + 1);
 }
 
 void WriteLong(const char* key, int64_t value)
 {
-    if (auto* core = Core()) core->SetLong(key, value);
+    if (auto* core = Core()) core->SetLong(key, "", value);
 }
 
 // Keeps the first candidate met; a later one wins only with a greater layer, or the same layer
@@ -114,7 +111,7 @@ void UseStatsManager::SendSessionLengthEvent()
     const int64_t length = now - m_sessionStartTime;
     if (length <= 1000) return;
 
-    std::vector<VLAnalytics::AnalyticsHandler::Param> params = {
+    std::vector<UseStatsReporting::Param> params = {
         {"start_time", SaveValue(m_sessionStartTime)},
         {"end_time", SaveValue(now)},
         {"session_length", SaveValue(length)},
@@ -123,8 +120,8 @@ void UseStatsManager::SendSessionLengthEvent()
 
     std::optional<VisibleAnalyticItem> popUp;
     std::optional<VisibleAnalyticItem> screen;
-    Ostrel::CoreAccess* core = Ostrel::Instance().Core();
-    engine::SceneObject* canvas = core ? core->GetCanvas() : nullptr;
+    UseStatsReporting* reporting = ServiceSlot<UseStatsReporting>::Get();
+    engine::SceneObject* canvas = reporting ? reporting->Canvas() : nullptr;
     if (canvas && !canvas->GetTransform().Children().empty())
     {
         const auto& children = canvas->GetTransform().Children();
@@ -141,9 +138,7 @@ void UseStatsManager::SendSessionLengthEvent()
     if (popUp) params.push_back({"pop_up_name", SaveValue(popUp->itemName)});
     if (screen) params.push_back({"screen_name", SaveValue(screen->itemName)});
 
-    Ostrel::AnalyticsAccess* analytics = Ostrel::Instance().Analytics();
-    if (analytics && analytics->GetAnalyticsHandler())
-        analytics->GetAnalyticsHandler()->SendEvent("session_length", params);
+    if (reporting) reporting->SendEvent("session_length", params);
 }
 
 int32_t UseStatsManager::GetNumberOfBoots() const { return ReadInt(B::KEY_STATS_BOOT_COUNT); }
@@ -173,7 +168,7 @@ int64_t UseStatsManager::GetAccumulativeSessionTime() const
 bool UseStatsManager::GetHasBeenUpdated() const
 {
     auto* core = Core();
-    std::string original = core ? core->GetString(B::KEY_ORIGINAL_INSTALL_VERSION, "") : "";
+    std::string original = core ? core->GetString(B::KEY_ORIGINAL_INSTALL_VERSION, "", "") : "";
     return original != VERSION;
 }
 

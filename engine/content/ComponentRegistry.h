@@ -246,7 +246,7 @@ public:
         {
             type.name = name;
             if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-                type.create = [] { return std::make_unique<T>(); };
+                type.create = [] { return MakeComponent<T>(); };
             type.findOn = [](SceneObject& o) -> Component* { return o.GetComponent<T>(); };
         }
         return Builder<T>(type);

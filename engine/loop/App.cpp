@@ -74,6 +74,10 @@ SceneObject& App::AdoptObject(std::unique_ptr<SceneObject> object, Transform* pa
 void App::ComponentAttached(Component& component)
 {
     m_components.push_back(&component);
+    const uint8_t hooks = component.FrameHooks();
+    if (hooks & HookPhysicsStep) m_physicsSteppers.push_back(&component);
+    if (hooks & HookUpdate) m_updaters.push_back(&component);
+    if (hooks & HookLateUpdate) m_lateUpdaters.push_back(&component);
     if (!ActivationSuspended()) SyncComponent(component);
 }
 
@@ -212,8 +216,13 @@ void App::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*> co
         if (c->m_created) Guard("OnDestroy", [&] { c->OnDestroy(); });
         c->Control()->alive = false;
     }
-    for (Component*& slot : m_components)
-        if (slot && slot->m_destroyed) slot = nullptr;
+    for (auto* list : {&m_components, &m_physicsSteppers, &m_updaters, &m_lateUpdaters})
+        for (Component*& slot : *list)
+            if (slot && slot->m_destroyed)
+            {
+                slot = nullptr;
+                m_emptySlots = true;
+            }
     // Components destroyed on their own leave their object now.
     for (Component* c : components)
     {
@@ -262,7 +271,15 @@ void App::DestroyPending()
         }
         DestroyNow(top, components);
     }
-    m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr), m_components.end());
+    DropDestroyed();
+}
+
+void App::DropDestroyed()
+{
+    if (!m_emptySlots) return;
+    m_emptySlots = false;
+    for (auto* list : {&m_components, &m_physicsSteppers, &m_updaters, &m_lateUpdaters})
+        std::erase(*list, nullptr);
 }
 
 // ---------------------------------------------------------------- scenes
@@ -332,8 +349,7 @@ void App::ProcessPendingLoads()
                 DestroyNow(RootObjects(*scene), {});
                 scene->m_loaded = false;
                 if (m_activeScene == scene) m_activeScene = nullptr;
-                m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr),
-                                   m_components.end());
+                DropDestroyed();
             }
             else Log::Warning("unload of scene \"" + load.name + "\", which is not loaded");
             if (load.onUnloaded) Guard("scene unloaded", load.onUnloaded);
@@ -454,10 +470,16 @@ void App::RunPhase(Phase phase)
 
 template <typename F> void App::ForEachLive(F&& f)
 {
-    size_t count = m_components.size();
-    for (size_t i = 0; i < count && i < m_components.size(); ++i)
+    ForEachLiveIn(m_components, std::forward<F>(f));
+}
+
+// Components added meanwhile wait for the next pass; ones destroyed meanwhile are null or not live.
+template <typename F> void App::ForEachLiveIn(const std::vector<Component*>& list, F&& f)
+{
+    const size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i)
     {
-        Component* c = m_components[i];
+        Component* c = list[i];
         if (c && c->m_live) f(*c);
     }
 }
@@ -489,7 +511,7 @@ void App::RunFixedSteps()
         m_fixedAccumulator -= step;
         ++steps;
         Time::SetInFixedStep(true);
-        ForEachLive([](Component& c) { GuardCall("OnPhysicsStep", [&] { c.OnPhysicsStep(); }); });
+        ForEachLiveIn(m_physicsSteppers, [](Component& c) { GuardCall("OnPhysicsStep", [&] { c.OnPhysicsStep(); }); });
         RunPhase(Phase::PhysicsStep);
         Time::SetInFixedStep(false);
     }
@@ -511,10 +533,10 @@ void App::Step()
     RunPhase(Phase::Input);
     RunFixedSteps();
     RunPendingStarts();
-    ForEachLive([](Component& c) { GuardCall("OnUpdate", [&] { c.OnUpdate(); }); });
+    ForEachLiveIn(m_updaters, [](Component& c) { GuardCall("OnUpdate", [&] { c.OnUpdate(); }); });
     RunRoutines();
     RunPhase(Phase::Animation);
-    ForEachLive([](Component& c) { GuardCall("OnLateUpdate", [&] { c.OnLateUpdate(); }); });
+    ForEachLiveIn(m_lateUpdaters, [](Component& c) { GuardCall("OnLateUpdate", [&] { c.OnLateUpdate(); }); });
     RunPhase(Phase::Render);
     DestroyPending();
     RunPhase(Phase::FrameEnd);

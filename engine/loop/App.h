@@ -174,6 +174,8 @@ private:
     void DestroyNow(std::vector<SceneObject*> objects, std::vector<Component*> components);
     void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out);
     template <typename F> void ForEachLive(F&& f);
+    template <typename F> void ForEachLiveIn(const std::vector<Component*>& list, F&& f);
+    void DropDestroyed();
 
     static inline App* s_current = nullptr;
     static inline uint64_t s_generations = 0;
@@ -185,6 +187,11 @@ private:
     Scene* m_dontDestroyScene = nullptr;
     int m_nextSceneHandle = 1;
     std::vector<Component*> m_components; // creation order; null where one was destroyed
+    // The same order, only the components whose type overrides the hook.
+    std::vector<Component*> m_physicsSteppers;
+    std::vector<Component*> m_updaters;
+    std::vector<Component*> m_lateUpdaters;
+    bool m_emptySlots = false; // a list above holds a null left by a destruction
     std::vector<Ref<Component>> m_pendingStarts;
     std::vector<RoutineEntry> m_routines;
     uint64_t m_nextRoutineId = 1;

@@ -13,8 +13,14 @@ void MeshRenderer::RegisterType()
 
 void MeshRenderer::Draw(RenderBackend& backend)
 {
-    Matrix4 world = GetTransform().LocalToWorldMatrix();
     Color color = MaterialColor();
+    if (!backend.NeedsPlacement())
+    {
+        const Matrix4 unplaced(1.0f);
+        for (const MeshPart& part : m_mesh.parts) backend.DrawMesh(part.primitive, unplaced, color);
+        return;
+    }
+    const Matrix4& world = GetTransform().LocalToWorldMatrix();
     for (const MeshPart& part : m_mesh.parts)
         backend.DrawMesh(part.primitive, world * part.LocalMatrix(), part.color ? *part.color * color : color);
 }

@@ -16,6 +16,7 @@ public:
         int particles = 0;
     };
 
+    bool NeedsPlacement() const override { return false; }
     void BeginFrame(const RenderView& view) override;
     void DrawMesh(PrimitiveMesh mesh, const Matrix4& model, const Color& color) override { ++m_current.meshes; }
     void DrawLine(const std::vector<Vector3>& points, const std::vector<float>& widths, const Color& color) override

@@ -51,6 +51,9 @@ class RenderBackend
 {
 public:
     virtual ~RenderBackend() = default;
+    // False for a back end that only counts what it is asked to draw: callers then skip working
+    // out matrices, shapes and shadows, and pass placeholders in their place.
+    virtual bool NeedsPlacement() const { return true; }
     virtual void BeginFrame(const RenderView& view) = 0;
     // One unit primitive (see PrimitiveMesh) placed by the model matrix.
     virtual void DrawMesh(PrimitiveMesh mesh, const Matrix4& model, const Color& color) = 0;

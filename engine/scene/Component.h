@@ -1,5 +1,8 @@
 #pragma once
+#include <concepts>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -14,6 +17,16 @@ class SceneObject;
 class Transform;
 class Collider;
 struct Collision;
+
+// The hooks the frame loop calls every frame or fixed step. A component is only visited for the
+// ones its type overrides, so the empty base versions cost nothing per frame.
+enum FrameHook : uint8_t
+{
+    HookPhysicsStep = 1,
+    HookUpdate = 2,
+    HookLateUpdate = 4,
+    AllFrameHooks = HookPhysicsStep | HookUpdate | HookLateUpdate,
+};
 
 // Base of everything attached to a scene object. The frame loop calls the On... hooks:
 // OnCreate once when the object first becomes active, OnEnable/OnDisable as the component and
@@ -68,10 +81,16 @@ public:
     virtual void OnTriggerContact(Collider& other) {}
     virtual void OnCollision(const Collision& collision) {}
 
+    // Which frame hooks the loop calls on this component. Made through MakeComponent (what
+    // AddComponent<T> and the content loader use) it is what T overrides; otherwise every hook.
+    uint8_t FrameHooks() const { return m_frameHooks; }
+
 private:
     friend class SceneObject;
     friend class App;
+    template <typename T, typename... Args> friend std::unique_ptr<T> MakeComponent(Args&&... args);
     SceneObject* m_owner = nullptr;
+    uint8_t m_frameHooks = AllFrameHooks;
     bool m_enabled = true;
     bool m_created = false;
     bool m_live = false;
@@ -79,6 +98,27 @@ private:
     bool m_destroying = false;
     bool m_destroyed = false; // OnDestroy has run
 };
+} // namespace engine
+
+namespace engine
+{
+// A hook counts as overridden unless naming it through T finds exactly the public base version
+// (an override declared private or protected is not nameable here, so it counts as overridden).
+template <typename T> constexpr uint8_t FrameHooksOf()
+{
+    uint8_t hooks = 0;
+    if (!requires { { &T::OnPhysicsStep } -> std::same_as<void (Component::*)()>; }) hooks |= HookPhysicsStep;
+    if (!requires { { &T::OnUpdate } -> std::same_as<void (Component::*)()>; }) hooks |= HookUpdate;
+    if (!requires { { &T::OnLateUpdate } -> std::same_as<void (Component::*)()>; }) hooks |= HookLateUpdate;
+    return hooks;
+}
+
+template <typename T, typename... Args> std::unique_ptr<T> MakeComponent(Args&&... args)
+{
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->m_frameHooks = FrameHooksOf<T>();
+    return component;
+}
 } // namespace engine
 
 #include "engine/scene/SceneObject.h"

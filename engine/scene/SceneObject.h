@@ -13,6 +13,7 @@ namespace engine
 {
 class Component;
 class Scene;
+template <typename T, typename... Args> std::unique_ptr<T> MakeComponent(Args&&... args);
 
 // A named object in a scene: tag, layer, active flag, a Transform and owned components.
 class SceneObject : public Object
@@ -41,7 +42,7 @@ public:
     // Adds a component; it comes to life (OnCreate, OnEnable) at once when the object is active.
     template <typename T, typename... Args> T& AddComponent(Args&&... args)
     {
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        auto component = MakeComponent<T>(std::forward<Args>(args)...);
         T& ref = *component;
         Attach(std::move(component));
         return ref;

@@ -13,13 +13,45 @@ namespace
 uint64_t s_versionCounter = 1;
 }
 
-void Transform::Touch() { m_version = ++s_versionCounter; }
+void Transform::Touch()
+{
+    m_version = ++s_versionCounter;
+    MarkStale();
+}
+
+void Transform::MarkStale()
+{
+    if (m_stale) return;
+    m_stale = true;
+    for (Transform* child : m_children) child->MarkStale();
+}
+
+void Transform::Refresh() const
+{
+    if (!m_stale) return;
+    const Matrix4 local = glm::translate(Matrix4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                          glm::scale(Matrix4(1.0f), m_localScale);
+    if (m_parent)
+    {
+        m_parent->Refresh();
+        m_world = m_parent->m_world * local;
+        m_worldRotation = glm::normalize(m_parent->m_worldRotation * m_localRotation);
+        m_worldVersion = std::max(m_version, m_parent->m_worldVersion);
+    }
+    else
+    {
+        m_world = local;
+        m_worldRotation = m_localRotation;
+        m_worldVersion = m_version;
+    }
+    m_inverseStale = true;
+    m_stale = false;
+}
 
 uint64_t Transform::Version() const
 {
-    uint64_t v = m_version;
-    for (const Transform* t = m_parent; t; t = t->m_parent) v = std::max(v, t->m_version);
-    return v;
+    Refresh();
+    return m_worldVersion;
 }
 
 Vector3 Transform::LocalEulerAngles() const { return engine::EulerAngles(m_localRotation); }
@@ -40,13 +72,21 @@ void Transform::SetLocalScale(const Vector3& s)
     Touch();
 }
 
-Matrix4 Transform::LocalToWorldMatrix() const
+const Matrix4& Transform::LocalToWorldMatrix() const
 {
-    Matrix4 local = glm::translate(Matrix4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                    glm::scale(Matrix4(1.0f), m_localScale);
-    return m_parent ? m_parent->LocalToWorldMatrix() * local : local;
+    Refresh();
+    return m_world;
 }
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+const Matrix4& Transform::WorldToLocalMatrix() const
+{
+    Refresh();
+    if (m_inverseStale)
+    {
+        m_worldInverse = glm::inverse(m_world);
+        m_inverseStale = false;
+    }
+    return m_worldInverse;
+}
 
 Vector3 Transform::Position() const
 {
@@ -54,7 +94,8 @@ Vector3 Transform::Position() const
 }
 Quaternion Transform::Rotation() const
 {
-    return m_parent ? glm::normalize(m_parent->Rotation() * m_localRotation) : m_localRotation;
+    Refresh();
+    return m_worldRotation;
 }
 Vector3 Transform::EulerAngles() const { return engine::EulerAngles(Rotation()); }
 Vector3 Transform::WorldScale() const { return m_parent ? m_parent->WorldScale() * m_localScale : m_localScale; }

@@ -41,8 +41,8 @@ public:
     void Translate(const Vector3& delta, bool inWorldSpace = false);
     void Rotate(const Vector3& eulerDegrees, bool inWorldSpace = false);
 
-    Matrix4 LocalToWorldMatrix() const;
-    Matrix4 WorldToLocalMatrix() const;
+    const Matrix4& LocalToWorldMatrix() const;
+    const Matrix4& WorldToLocalMatrix() const;
     Vector3 LocalToWorldPoint(const Vector3& p) const;
     Vector3 WorldToLocalPoint(const Vector3& p) const;
     Vector3 LocalToWorldDirection(const Vector3& d) const;
@@ -70,6 +70,10 @@ private:
     friend class SceneObject;
     friend class App;
     void Touch();
+    // World placement is worked out when first asked for after a change here or above, and kept
+    // until the next: a stale transform's children are always stale too.
+    void MarkStale();
+    void Refresh() const;
     SceneObject* m_owner;
     Vector3 m_localPosition{0, 0, 0};
     Quaternion m_localRotation{1, 0, 0, 0};
@@ -77,5 +81,11 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     uint64_t m_version = 1;
+    mutable bool m_stale = true;
+    mutable bool m_inverseStale = true;
+    mutable uint64_t m_worldVersion = 1;
+    mutable Quaternion m_worldRotation{1, 0, 0, 0};
+    mutable Matrix4 m_world{1.0f};
+    mutable Matrix4 m_worldInverse{1.0f};
 };
 } // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
 
@@ -372,4 +373,103 @@ TEST_F(SceneTest, TemplatesInstantiateWithOverridesAndBoundActions)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetTransform().Position(), Vector3(0, 1, 0));
     EXPECT_EQ(Instantiate("Prefabs/Missing"), nullptr);
+}
+
+namespace
+{
+std::vector<std::string> g_hooks;
+class UpdatesOnly : public Component
+{
+public:
+    void OnUpdate() override { g_hooks.push_back(Name() + ".update"); }
+};
+class LateInPrivate : public Component
+{
+private:
+    void OnLateUpdate() override { g_hooks.push_back(Name() + ".late"); }
+};
+class InheritsLate : public LateInPrivate
+{
+public:
+    void OnPhysicsStep() override { g_hooks.push_back(Name() + ".step"); }
+};
+class NoFrameHooks : public Component
+{
+public:
+    void OnStart() override { g_hooks.push_back(Name() + ".start"); }
+};
+} // namespace
+
+TEST_F(SceneTest, OnlyOverriddenFrameHooksAreCalledInCreationOrder)
+{
+    EXPECT_EQ(FrameHooksOf<NoFrameHooks>(), 0);
+    EXPECT_EQ(FrameHooksOf<UpdatesOnly>(), HookUpdate);
+    EXPECT_EQ(FrameHooksOf<LateInPrivate>(), HookLateUpdate) << "a private override still counts";
+    EXPECT_EQ(FrameHooksOf<InheritsLate>(), HookLateUpdate | HookPhysicsStep) << "an inherited override still counts";
+
+    Time::UseFixedFrameTime(Time::FixedDeltaTime());
+    auto& a = SceneObject::Create("a");
+    a.AddComponent<NoFrameHooks>();
+    a.AddComponent<InheritsLate>();
+    auto& b = SceneObject::Create("b");
+    b.AddComponent<UpdatesOnly>();
+    Component& untyped = b.AddComponent(std::make_unique<NoFrameHooks>());
+    EXPECT_EQ(untyped.FrameHooks(), AllFrameHooks) << "a component made elsewhere is asked every hook";
+    auto& c = SceneObject::Create("c");
+    c.AddComponent<LateInPrivate>();
+    UpdatesOnly& doomed = c.AddComponent<UpdatesOnly>();
+    Recorder::RegisterType();
+    ASSERT_EQ(ComponentRegistry::Instance().Find("Recorder")->create()->FrameHooks(), 0)
+        << "the content loader's components are sorted the same way";
+
+    RunFrames(1);
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{"a.start", "b.start", "a.step", "b.update", "c.update", "a.late",
+                                                 "c.late"}));
+    g_hooks.clear();
+    App().Destroy(doomed);
+    RunFrames(1);
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{"a.step", "b.update", "a.late", "c.late"}))
+        << "a destroyed component leaves every hook at once";
+}
+
+TEST_F(SceneTest, WorldPlacementFollowsEveryChangeAboveAndOnlyThose)
+{
+    auto& top = SceneObject::Create("top");
+    auto& mid = SceneObject::Create("mid", &top.GetTransform());
+    auto& leaf = SceneObject::Create("leaf", &mid.GetTransform());
+    auto& aside = SceneObject::Create("aside", &top.GetTransform());
+    mid.GetTransform().SetLocalPosition({0, 2, 0});
+    leaf.GetTransform().SetLocalPosition({1, 0, 0});
+    Transform& t = leaf.GetTransform();
+    const auto chain = [&] {
+        Matrix4 m(1.0f);
+        for (const Transform* x : {&top.GetTransform(), &mid.GetTransform(), &t})
+            m = m * glm::translate(Matrix4(1.0f), x->LocalPosition()) * glm::mat4_cast(x->LocalRotation()) *
+                glm::scale(Matrix4(1.0f), x->LocalScale());
+        return m;
+    };
+    EXPECT_EQ(t.LocalToWorldMatrix(), chain());
+    uint64_t version = t.Version();
+
+    aside.GetTransform().SetLocalPosition({5, 5, 5});
+    EXPECT_EQ(t.Version(), version) << "a sibling's move is not a change here";
+    // A change two levels up reaches the leaf's matrix, rotation, position and version.
+    top.GetTransform().SetRotation(Euler(0, 90, 0));
+    top.GetTransform().SetLocalScale({2, 2, 2});
+    EXPECT_GT(t.Version(), version);
+    EXPECT_EQ(t.LocalToWorldMatrix(), chain());
+    EXPECT_EQ(t.WorldToLocalMatrix(), glm::inverse(chain()));
+    EXPECT_NEAR(t.Position().z, -2, 1e-5);
+    EXPECT_NEAR(t.Position().y, 4, 1e-5);
+    EXPECT_NEAR(glm::dot(t.Rotation(), Euler(0, 90, 0)), 1, 1e-6);
+    version = t.Version();
+
+    // So does a new parent, and the world placement is kept across it.
+    const Vector3 before = t.Position();
+    t.SetParent(&aside.GetTransform(), true);
+    EXPECT_GT(t.Version(), version);
+    EXPECT_NEAR(glm::distance(t.Position(), before), 0, 1e-4);
+    version = t.Version();
+    mid.GetTransform().SetLocalPosition({0, 9, 0});
+    EXPECT_EQ(t.Version(), version) << "the old parent no longer moves it";
 }

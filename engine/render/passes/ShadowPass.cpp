@@ -47,7 +47,7 @@ void AddMeshes(const SceneObject& object, Bounds& bounds)
     for (MeshRenderer* r : object.GetComponents<MeshRenderer>())
     {
         if (!r->IsDrawn()) continue;
-        Matrix4 world = r->GetTransform().LocalToWorldMatrix();
+        const Matrix4& world = r->GetTransform().LocalToWorldMatrix();
         for (const MeshPart& part : r->GetMesh().parts)
         {
             Matrix4 m = world * part.LocalMatrix();
@@ -74,6 +74,7 @@ ShadowPass::ShadowPass(App& app) : m_app(app)
 {
     m_token = app.Service<Renderer>().AddOverlayPass(
         [this](RenderBackend& backend) {
+            if (!backend.NeedsPlacement()) return;
             for (const Shadow& s : Collect()) backend.DrawShadow(s.center, s.radius, OPACITY);
         },
         -1000);

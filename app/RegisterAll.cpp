@@ -7,6 +7,7 @@
 #include "game/flow/RegisterGameFlow.h"
 #include "game/throw/GamePlayComponents.h"
 #include "haptics/RegisterHapticsComponents.h"
+#include "util/RegisterUtilComponents.h"
 
 namespace dartline
 {
@@ -17,6 +18,7 @@ void RegisterAllComponents()
     VLAnalytics::RegisterAnalyticsComponents();
     VLAudio::RegisterAudioComponents();
     VLHaptics::RegisterHapticsComponents();
+    VLGameplay::RegisterUtilComponents();
     RegisterGameFlowComponents();
     RegisterGamePlayComponents();
 }

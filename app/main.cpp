@@ -9,6 +9,7 @@
 
 #include "analytics/providers/AnalyticsSettings.h"
 #include "app/RegisterAll.h"
+#include "engine/camera/Screen.h"
 #include "engine/content/Project.h"
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
@@ -36,12 +37,15 @@ struct Options
     std::optional<int> autoplay;
     std::string screenshot;
     std::string settings;
+    int windowWidth = 0, windowHeight = 0;
 };
+
+
 
 void PrintUsage()
 {
     std::puts("usage: dartline [--headless] [--data-dir DIR] [--frames N] [--seed N] [--level N]\n"
-              "                [--autoplay N] [--screenshot FILE.png] [--settings FILE]");
+              "                [--autoplay N] [--screenshot FILE.png] [--settings FILE] [--window WxH]");
 }
 
 bool ParseInt(const char* text, long long& out)
@@ -49,6 +53,19 @@ bool ParseInt(const char* text, long long& out)
     char* end = nullptr;
     out = std::strtoll(text, &end, 10);
     return end && *end == '\0' && end != text;
+}
+
+// "WIDTHxHEIGHT", both whole numbers from 1 to 16384.
+bool ParseWindowSize(const char* text, int& width, int& height)
+{
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    long long w = 0, h = 0;
+    if (!ParseInt(std::string(text, x).c_str(), w) || !ParseInt(x + 1, h)) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = int(w);
+    height = int(h);
+    return true;
 }
 
 std::optional<Options> Parse(int argc, char** argv)
@@ -114,6 +131,16 @@ std::optional<Options> Parse(int argc, char** argv)
             const char* v = value("--settings");
             if (!v) return std::nullopt;
             o.settings = v;
+        }
+        else if (a == "--window")
+        {
+            const char* v = value("--window");
+            if (!v) return std::nullopt;
+            if (!ParseWindowSize(v, o.windowWidth, o.windowHeight))
+            {
+                std::fprintf(stderr, "dartline: --window expects WIDTHxHEIGHT (such as 540x1170), not \"%s\"\n", v);
+                return std::nullopt;
+            }
         }
         else if (a == "--help" || a == "-h")
         {
@@ -182,11 +209,20 @@ int main(int argc, char** argv)
     // Declared after the App so that it goes first: the window's GL objects need their context.
     std::unique_ptr<engine::Platform> platform;
     if (options->headless)
+    {
         engine::Time::UseFixedFrameTime(1.0 / 60.0);
+        // Without a window the screen still takes the asked shape, so the camera fits to it.
+        if (options->windowWidth > 0) engine::Screen::SetSize(options->windowWidth, options->windowHeight);
+    }
     else
     {
         engine::Platform::Options platformOptions;
         platformOptions.screenshot = options->screenshot;
+        if (options->windowWidth > 0)
+        {
+            platformOptions.window.width = options->windowWidth;
+            platformOptions.window.height = options->windowHeight;
+        }
         std::string error;
         platform = engine::Platform::Open(app, platformOptions, error);
         if (!platform)

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The level checker: the bot plays the first levels twice on fresh data folders. Every level
 # must be won, both runs must print the same lines, and the level counter must be saved.
+# A third argument WIDTHxHEIGHT plays on a screen of that shape.
 set -euo pipefail
 DARTLINE="$1"
 LEVELS="${2:-5}"
+SHAPE=()
+if [ -n "${3:-}" ]; then SHAPE=(--window "$3"); fi
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
 for run in 1 2; do
-  if ! "$DARTLINE" --headless --autoplay "$LEVELS" --data-dir "$WORK/data$run" > "$WORK/out$run.txt" 2> "$WORK/err$run.txt"; then
+  if ! "$DARTLINE" --headless "${SHAPE[@]}" --autoplay "$LEVELS" --data-dir "$WORK/data$run" > "$WORK/out$run.txt" 2> "$WORK/err$run.txt"; then
     echo "run $run: dartline exited non-zero"; cat "$WORK/out$run.txt" "$WORK/err$run.txt"; exit 1
   fi
 done

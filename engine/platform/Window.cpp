@@ -94,11 +94,19 @@ Rect Window::FitAspect(int width, int height, float aspect)
     return Rect{std::floor((float(width) - w) / 2), std::floor((float(height) - h) / 2), w, h};
 }
 
+Rect Window::ScreenRectIn(int width, int height)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (float(width) / float(height) <= WIDEST_ASPECT) return Rect{0, 0, float(width), float(height)};
+    return FitAspect(width, height, WIDEST_ASPECT);
+}
+
 Rect Window::ScreenRect() const
 {
     int w = 0, h = 0;
     DrawableSize(w, h);
-    return FitAspect(w, h, DESIGN_ASPECT);
+    return ScreenRectIn(w, h);
 }
 
 Vector2 Window::WindowToScreen(float x, float y) const
@@ -107,7 +115,7 @@ Vector2 Window::WindowToScreen(float x, float y) const
     SDL_GetWindowSize(m_window, &ww, &wh);
     DrawableSize(dw, dh);
     float sx = float(dw) / float(std::max(ww, 1)), sy = float(dh) / float(std::max(wh, 1));
-    Rect screen = FitAspect(dw, dh, DESIGN_ASPECT);
+    Rect screen = ScreenRectIn(dw, dh);
     float px = x * sx, py = float(dh) - y * sy; // drawable pixels from the bottom left
     return Vector2(px - screen.x, py - screen.y);
 }

@@ -9,14 +9,16 @@ struct SDL_Window;
 
 namespace engine
 {
-// The game's window with its GL context. The game always sees a screen of the design aspect
-// (portrait 9:16): the largest such rectangle centred in the window, with black bars beside or
-// above it. With SDL's offscreen video driver there is no window on a display but the same
-// context (on EGL), so frames can be rendered and saved without one.
+// The game's window with its GL context. The game's screen is the whole window for every
+// portrait shape, from the tallest phones to a 3:4 tablet (the camera fits itself to the shape);
+// only a window wider than WIDEST_ASPECT (a landscape desktop window) shows the largest 3:4
+// rectangle centred in it, with bars beside it. With SDL's offscreen video driver there is no
+// window on a display but the same context (on EGL), so frames can be rendered and saved
+// without one.
 class Window
 {
 public:
-    static constexpr float DESIGN_ASPECT = 9.0f / 16.0f; // width over height
+    static constexpr float WIDEST_ASPECT = 3.0f / 4.0f; // width over height
     static constexpr int DEFAULT_WIDTH = 540;
     static constexpr int DEFAULT_HEIGHT = 960;
 
@@ -41,6 +43,8 @@ public:
     void DrawableSize(int& width, int& height) const;
     // The game's screen inside the drawable, in pixels from its bottom left.
     Rect ScreenRect() const;
+    // The game's screen inside a drawable of width x height.
+    static Rect ScreenRectIn(int width, int height);
     // The largest rectangle of the aspect centred in a width x height area.
     static Rect FitAspect(int width, int height, float aspect);
     // A position in window coordinates (points, from the top left) as a pixel of the game's

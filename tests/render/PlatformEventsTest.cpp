@@ -132,7 +132,7 @@ TEST_F(PlatformEventsTest, FirstFingerDrivesThePointerAndTouchMiceAreIgnored)
     EXPECT_EQ(Input::MousePosition(), Vector2(135, 480));
 }
 
-TEST_F(PlatformEventsTest, PositionsAreMappedThroughTheLetterbox)
+TEST_F(PlatformEventsTest, PositionsAreMappedThroughTheBarsOfALandscapeWindow)
 {
     SDL_SetWindowSize(m_platform->GetWindow().Handle(), 1080, 960);
     WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
@@ -140,11 +140,11 @@ TEST_F(PlatformEventsTest, PositionsAreMappedThroughTheLetterbox)
     int w = 0, h = 0;
     m_platform->GetWindow().DrawableSize(w, h);
     ASSERT_EQ(w, 1080) << "the offscreen driver did not resize";
-    // The game's screen stays 540 x 960, centred with bars beside it.
-    EXPECT_EQ(Screen::Width(), 540);
+    // A landscape window shows the widest portrait screen, 3:4, centred with bars beside it.
+    EXPECT_EQ(Screen::Width(), 720);
     EXPECT_EQ(Screen::Height(), 960);
-    EXPECT_EQ(m_platform->Backend().FrameWidth(), 540);
-    Mouse(SDL_MOUSEBUTTONDOWN, 270 + 40, 900);
+    EXPECT_EQ(m_platform->Backend().FrameWidth(), 720);
+    Mouse(SDL_MOUSEBUTTONDOWN, 180 + 40, 900);
     RunFrames(1);
     EXPECT_EQ(Input::MousePosition(), Vector2(40, 60));
 }

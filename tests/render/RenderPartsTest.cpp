@@ -90,17 +90,18 @@ TEST(PngWriterTest, RefusesImagesItCannotHold)
     EXPECT_FALSE(error.empty());
 }
 
-TEST(WindowTest, FitsTheDesignAspectCentred)
+TEST(WindowTest, EveryPortraitShapeIsTheWholeWindowAndWiderOnesAreCentred3By4)
 {
     struct Case
     {
         int w, h;
         Rect expected;
     };
-    for (const Case& c : {Case{540, 960, {0, 0, 540, 960}}, Case{1080, 960, {270, 0, 540, 960}},
-                          Case{540, 1200, {0, 120, 540, 960}}, Case{1, 1, {0, 0, 1, 1}}, Case{0, 0, {0, 0, 1, 1}}})
+    for (const Case& c : {Case{540, 960, {0, 0, 540, 960}}, Case{540, 1170, {0, 0, 540, 1170}},
+                          Case{432, 960, {0, 0, 432, 960}}, Case{720, 960, {0, 0, 720, 960}},
+                          Case{1080, 960, {180, 0, 720, 960}}, Case{1, 1, {0, 0, 1, 1}}, Case{0, 0, {0, 0, 1, 1}}})
     {
-        Rect r = Window::FitAspect(c.w, c.h, Window::DESIGN_ASPECT);
+        Rect r = Window::ScreenRectIn(c.w, c.h);
         EXPECT_EQ(r, c.expected) << c.w << "x" << c.h << " gave " << r.x << "," << r.y << " " << r.width << "x"
                                  << r.height;
     }

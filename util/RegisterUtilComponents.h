@@ -1,0 +1,8 @@
+#pragma once
+
+namespace VLGameplay
+{
+// Registers the gameplay framework's scene utilities (camera fit, timed removal, contact actions)
+// with the content registry.
+void RegisterUtilComponents();
+} // namespace VLGameplay

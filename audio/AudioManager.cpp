@@ -56,10 +56,17 @@ void AudioManager::PopulateChannels()
         channel.Init(groups[i]);
         m_channels.emplace_back(&channel);
     }
-    if (ChannelCount() < REQUIRED_CHANNELS)
-        engine::Log::Warning("audio: mixer \"" + mixer->Name() + "\" has " + std::to_string(ChannelCount()) +
-                             " groups where the game numbers " + std::to_string(REQUIRED_CHANNELS) +
-                             " channels; the missing ones play at the world origin");
+}
+
+int AudioManager::FindChannel(const std::string& groupName) const
+{
+    for (size_t i = 0; i < m_channels.size(); ++i)
+    {
+        const AudioChannel* channel = m_channels[i].Get();
+        if (channel && channel->GetAudioMixerGroup() && channel->GetAudioMixerGroup()->Name() == groupName)
+            return int(i);
+    }
+    return CHANNEL_ONESHOT;
 }
 
 void AudioManager::SetMusicEnabled(bool enabled)

@@ -20,7 +20,9 @@ namespace VLAudio
 class AudioChannel;
 
 // Music and sound effects on numbered channels: channel i is an audio source routed to the
-// mixer's i-th group. The two persisted switches select the mixer state.
+// mixer's i-th group, and FindChannel gives a group's channel by its name. What the groups mean
+// is the game's business (its mixer content and its own channel numbers). The two persisted
+// switches select the mixer state.
 class AudioManager
 {
 public:
@@ -29,13 +31,6 @@ public:
     static constexpr int CHANNEL_MASTER = 0;
     static constexpr int CHANNEL_MUSIC = 1;
     static constexpr int CHANNEL_SFX = 2;
-    static constexpr int CHANNEL_GENERAL = 2;
-    static constexpr int CHANNEL_ENEMY_BANK_1 = 3;
-    static constexpr int CHANNEL_ENEMY_BANK_10 = 12;
-    static constexpr int CHANNEL_BARREL = 13;
-    static constexpr int CHANNEL_ARROW = 14;
-    // Groups the game's mixer must hold, in the order above.
-    static constexpr int REQUIRED_CHANNELS = 15;
 
     using Callback = std::function<void()>;
 
@@ -91,6 +86,9 @@ public:
     void SaveAudioSettings();
 
     int ChannelCount() const { return int(m_channels.size()); }
+    // The channel routed to the mixer group of this name, or CHANNEL_ONESHOT if the mixer has
+    // no such group.
+    int FindChannel(const std::string& groupName) const;
     // Name of the mixer state last applied ("" before any).
     std::string CurrentSnapshot() const;
 

@@ -252,5 +252,5 @@ void Dart::PlayHitSound()
     if (!sounds || sounds->EnemyHit.empty()) return;
     const int index = engine::Random::Range(0, int(sounds->EnemyHit.size()));
     VLCore::Velorn::PlaySFX(sounds->EnemyHit[size_t(index)], 0, true, false, nullptr,
-                            m_channels[size_t(m_channelIndex)], 1.0f);
+                            ProjectAudioChannels::Resolve(m_channels[size_t(m_channelIndex)]), 1.0f);
 }

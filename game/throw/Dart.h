@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include "audio/ProjectAudioChannels.h"
+#include "game/audio/ProjectAudioChannels.h"
 #include "engine/loop/Routine.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"

@@ -1,6 +1,6 @@
 #include "game/throw/Player.h"
 
-#include "audio/ProjectAudioChannels.h"
+#include "game/audio/ProjectAudioChannels.h"
 #include "startup/Velorn.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
@@ -191,8 +191,8 @@ void Player::BeginThrowDart()
     if (::Dart* dart = m_dart.Get()) dart->AttachDart(hand ? &hand->GetTransform() : &GetTransform(), this);
     if (auto* audio = VLCore::Ostrel::Instance().Audio())
         if (const VLAudio::AudioSoundList* sounds = audio->AudioSoundList())
-            VLCore::Velorn::PlaySFX(sounds->ThrowDart, 0, true, false, nullptr, ProjectAudioChannels::CHANNEL_ARROW,
-                                    1.0f);
+            VLCore::Velorn::PlaySFX(sounds->ThrowDart, 0, true, false, nullptr,
+                                    ProjectAudioChannels::Resolve(ProjectAudioChannels::CHANNEL_ARROW), 1.0f);
     if (engine::Animator* animator = m_animator.Get()) animator->Play(ANIM_PLAYER_THROW);
 }
 

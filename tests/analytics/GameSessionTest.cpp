@@ -1,6 +1,5 @@
 // Whole game sessions against the loopback services: what a player's session puts on the
 // event stream and tells the game-analytics and app-events services.
-#include "app/RegisterAll.h"
 #include "core/save/SaveDataManager.h"
 #include "engine/content/Project.h"
 #include "engine/loop/Time.h"
@@ -86,7 +85,6 @@ protected:
     void StartGame()
     {
         analytics_test::UsePeerSettings(peers, true);
-        dartline::RegisterAllComponents();
         engine::Project::Instance().Load();
         App().Service<engine::net::NetPump>();
         ASSERT_NE(App().LoadSceneNow("Main"), nullptr);

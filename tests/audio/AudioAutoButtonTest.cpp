@@ -66,7 +66,7 @@ TEST_F(AutoButtonTest, TheClickIsAOneShotOnTheGeneralChannelAtFullVolume)
     m_taps.QueueTap({300, 300});
     RunFrames(1);
 
-    engine::AudioSource& general = Source(VLAudio::AudioManager::CHANNEL_GENERAL);
+    engine::AudioSource& general = Source(VLAudio::AudioManager::CHANNEL_SFX);
     EXPECT_FALSE(general.IsPlaying()) << "a one-shot, not the channel's main sound";
     float clickVolume = -1;
     for (uint64_t id = 1; id < 64; ++id)

@@ -8,7 +8,6 @@
 #include "audio/AudioChannel.h"
 #include "audio/AudioInterface.h"
 #include "audio/AudioManager.h"
-#include "audio/RegisterAudioComponents.h"
 #include "startup/OstrelAudioAccess.h"
 #include "core/save/BucketAudio.h"
 #include "engine/audio/AudioSource.h"
@@ -28,7 +27,6 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        VLAudio::RegisterAudioComponents();
         m_hub.Start();
         m_logToken = engine::Log::AddListener([this](engine::Log::Level level, const std::string& text) {
             if (level == engine::Log::Level::Error) m_errors.push_back(text);

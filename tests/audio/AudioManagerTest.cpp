@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/ProjectAudioChannels.h"
+#include "game/audio/ProjectAudioChannels.h"
 #include "startup/Velorn.h"
 #include "engine/loop/App.h"
 #include "tests/audio/AudioFixture.h"
@@ -13,7 +13,7 @@ TEST_F(AudioTest, EveryMixerGroupBecomesAChannelInMixerOrderThatSurvivesSceneLoa
 {
     AudioManager& audio = StartAudio();
 
-    ASSERT_EQ(audio.ChannelCount(), AudioManager::REQUIRED_CHANNELS);
+    ASSERT_EQ(audio.ChannelCount(), 15);
     const std::vector<std::pair<int, std::string>> expected = {
         {AudioManager::CHANNEL_MASTER, "Master Channel (0)"},
         {AudioManager::CHANNEL_MUSIC, "Music Channel (1)"},
@@ -121,7 +121,7 @@ TEST_F(AudioTest, WithoutADelegateThereAreNoChannelsEverythingPlaysAtTheOriginAn
 TEST_F(AudioTest, AnInvalidChannelPlaysOnceAtTheOriginAndNeverCallsBack)
 {
     AudioManager& audio = StartAudio();
-    for (int channel : {AudioManager::CHANNEL_ONESHOT, AudioManager::REQUIRED_CHANNELS, 1000})
+    for (int channel : {AudioManager::CHANNEL_ONESHOT, audio.ChannelCount(), 1000})
     {
         int calls = 0;
         audio.Play(Clip(0.1f), channel, 44100, true, true, [&] { ++calls; }, 2.0f);
@@ -215,7 +215,7 @@ TEST_F(AudioTest, PlaySetsVolumeFromTheChannelAndTheClipAndStartsAfterItsDelay)
     audio.Stop(channel);
     EXPECT_FALSE(Source(channel).IsPlaying());
     audio.Stop(-1);
-    audio.Stop(AudioManager::REQUIRED_CHANNELS);
+    audio.Stop(audio.ChannelCount());
     EXPECT_TRUE(m_errors.empty()) << "stopping a channel that does not exist does nothing";
 }
 
@@ -270,7 +270,7 @@ TEST_F(AudioTest, AVolumeFadeReachesItsTargetExactlyAfterItsTimeAndTimeZeroIsImm
 TEST_F(AudioTest, AVolumeFadeOnAChannelThatDoesNotExistIsReportedAndChangesNothing)
 {
     AudioManager& audio = StartAudio();
-    audio.SetChannelVolumeInTime(AudioManager::REQUIRED_CHANNELS, 0.5f, 1.0f);
+    audio.SetChannelVolumeInTime(audio.ChannelCount(), 0.5f, 1.0f);
     audio.SetChannelVolumeInTime(-1, 0.5f, 0.0f);
     audio.PauseChannel(99, 1.0f);
     EXPECT_EQ(m_errors.size(), 3u);

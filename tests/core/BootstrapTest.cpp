@@ -1,7 +1,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/RegisterAll.h"
 #include "core/AppDelegateLoudspeaker.h"
 #include "core/CoreEvents.h"
 #include "core/Debugger.h"
@@ -73,8 +72,6 @@ TEST_F(StartUpTest, StartUpFillsTheHubInOrderThenSwitchesOnTheGameObjectsInArray
 
 TEST_F(StartUpTest, TheFirstSceneBootsThroughTheStartUpObject)
 {
-    // The real first scene holds engine and game components too.
-    dartline::RegisterAllComponents();
     ASSERT_NE(App().LoadSceneNow("Main"), nullptr);
     Bootstrap* boot = Bootstrap::Instance();
     ASSERT_NE(boot, nullptr);

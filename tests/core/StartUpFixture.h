@@ -12,7 +12,6 @@
 #include "audio/AudioInterface.h"
 #include "startup/Bootstrap.h"
 #include "startup/Ostrel.h"
-#include "startup/RegisterCoreComponents.h"
 #include "core/platform/AndroidPermission.h"
 #include "core/platform/NativePlugin.h"
 #include "core/save/ProjectSaveDataInterface.h"
@@ -70,7 +69,6 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        VLCore::RegisterCoreComponents();
         VLCore::NativePlugin::Reset();
         VLCore::AndroidPermission::Reset();
         engine::Clock::SetNow([this] { return m_now; });

@@ -16,7 +16,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/flow/Level.h"
-#include "game/flow/RegisterGameFlow.h"
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/LevelCompleteScreen.h"
@@ -58,9 +57,6 @@ protected:
     {
         AppTest::SetUp();
         wiring = std::make_unique<testing_support::ProgressWiring>();
-        engine::RegisterUiComponents();
-        engine::RegisterAnimationComponents();
-        RegisterGameFlowComponents();
         std::filesystem::path screens = std::filesystem::path(DARTLINE_SOURCE_DIR) / "content/Prefabs/Screens";
         UseTempContent();
         for (const auto& file : std::filesystem::directory_iterator(screens))

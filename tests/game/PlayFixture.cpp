@@ -3,35 +3,21 @@
 #include <cmath>
 
 #include "engine/content/ContentLoader.h"
-#include "engine/content/EngineComponents.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "game/flow/Level.h"
-#include "game/flow/RegisterGameFlow.h"
 #include "game/targets/Crate.h"
 #include "game/targets/NPC.h"
 #include "game/targets/ProjectPaletteManager.h"
-#include "game/throw/GamePlayComponents.h"
 #include "game/throw/Player.h"
 
 using engine::Vector3;
 
 namespace playtest
 {
-void RegisterPlayComponents()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::RegisterEngineComponents();
-    RegisterGameFlowComponents();
-    RegisterGamePlayComponents();
-}
-
 void PlayFixture::SetUp()
 {
     AppTest::SetUp();
-    RegisterPlayComponents();
     engine::Time::SetTimeScale(1);
     // The game's camera, as the main scene places it.
     engine::SceneObject& cam = engine::SceneObject::Create("Main Camera");

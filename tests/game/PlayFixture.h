@@ -58,6 +58,4 @@ private:
     engine::SceneObject* m_root = nullptr;
 };
 
-// Registers every component type the play scenes use (once per process).
-void RegisterPlayComponents();
 } // namespace playtest

@@ -11,7 +11,6 @@
 
 #include "analytics/AnalyticsHandler.h"
 #include "analytics/Provider.h"
-#include "app/RegisterAll.h"
 #include "startup/Bootstrap.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
@@ -72,7 +71,6 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        dartline::RegisterAllComponents();
         engine::Project::Instance().Load();
         m_pointer = std::make_shared<engine::ScriptedPointer>();
         engine::Input::SetSource(m_pointer);

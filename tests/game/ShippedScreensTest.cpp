@@ -10,7 +10,6 @@
 #include "engine/ui/UiComponents.h"
 #include "game/flow/GameScreenManager.h"
 #include "game/flow/Level.h"
-#include "game/flow/RegisterGameFlow.h"
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/LevelCompleteScreen.h"
@@ -31,9 +30,6 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        engine::RegisterUiComponents();
-        engine::RegisterAnimationComponents();
-        RegisterGameFlowComponents();
     }
 
     std::vector<std::string> BoundActions(VLUserInterface::Screen* model, const std::string& control)

@@ -9,7 +9,6 @@
 #include "engine/loop/Time.h"
 #include "haptics/HapticsAndroid.h"
 #include "haptics/HapticsManager.h"
-#include "haptics/RegisterHapticsComponents.h"
 #include "tests/support/SaveHub.h"
 #include "tests/support/TapFixture.h"
 #include "tests/support/TestApp.h"
@@ -28,7 +27,6 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        VLHaptics::RegisterHapticsComponents();
         engine::Device::SetSystemMemorySizeMB(4096);
         HapticsAndroid::ResetPulses();
         m_hub.Start();

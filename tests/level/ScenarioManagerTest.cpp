@@ -32,8 +32,6 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        Chunk::RegisterType();
-        ScenarioManager::RegisterType();
         UseTempContent();
         for (const char* name : {"B00", "B01", "B58", "B24", "Template"}) WriteContent(std::string("scenes/") + name + ".json", ChunkScene(name));
         manager = ScenarioManager::Instance();

@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/RegisterAll.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/Project.h"
 #include "engine/input/Input.h"
@@ -185,7 +184,6 @@ TEST_F(XvfbPointerTest, RealPressDragAndReleaseReachTheGame)
 
 TEST_F(XvfbPointerTest, FirstLevelIsWonWithTheRealPointer)
 {
-    dartline::RegisterAllComponents();
     Project::Instance().Load();
     ASSERT_NE(App().LoadSceneNow("Main"), nullptr);
     bool won = false;

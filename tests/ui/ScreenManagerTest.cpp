@@ -22,8 +22,6 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        engine::RegisterUiComponents();
-        Screen::RegisterType();
         UseTempContent();
         for (const char* name : {"A", "B", "C", "D"})
             WriteContent(std::string("Screens/") + name + ".json",

@@ -1,4 +1,4 @@
-#include "game/flow/RegisterGameFlow.h"
+#include "game/RegisterGameComponents.h"
 
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
@@ -9,18 +9,18 @@
 #include "game/screens/LevelSelectScreen.h"
 #include "game/screens/MetaDebugText.h"
 #include "game/screens/StartScreen.h"
-#include "level/Chunk.h"
-#include "level/ScenarioManager.h"
-#include "progression/GameProgressManager.h"
-#include "ui/Screen.h"
-#include "ui/ScreenManager.h"
+#include "game/targets/Crate.h"
+#include "game/targets/NPC.h"
+#include "game/targets/ProjectPaletteManager.h"
+#include "game/targets/Recolour.h"
+#include "game/throw/Dart.h"
+#include "game/throw/LevelSolution.h"
+#include "game/throw/Player.h"
 
-void RegisterGameFlowComponents()
+void RegisterGameComponents()
 {
     GameManager::RegisterType();
     Level::RegisterType();
-    VLUserInterface::ScreenManager::RegisterType();
-    VLUserInterface::Screen::RegisterType();
     GameScreen::RegisterType();
     StartScreen::RegisterType();
     LevelCompleteScreen::RegisterType();
@@ -28,7 +28,12 @@ void RegisterGameFlowComponents()
     LevelSelectScreen::RegisterType();
     FUTE::RegisterType();
     MetaDebugText::RegisterType();
-    ScenarioManager::RegisterType();
-    Chunk::RegisterType();
-    VLGameplay::GameProgressManager::RegisterType();
+    Player::RegisterType();
+    Dart::RegisterType();
+    LevelSolution::RegisterType();
+    NPC::RegisterType();
+    Crate::RegisterType();
+    Recolour::RegisterType();
+    VLGameplay::SimplePaletteManager::RegisterType();
+    ProjectPaletteManager::RegisterType();
 }

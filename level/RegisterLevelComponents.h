@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers level assembly (the scenario manager and its chunks) with the content loader.
+void RegisterLevelComponents();

@@ -16,6 +16,11 @@ public:
     static VLCore::SaveDataManager* Get() { return s_saveData; }
     static void Set(VLCore::SaveDataManager* saveData) { s_saveData = saveData; }
 
+    // Call after changing what analytics keeps in the store. While the game quits, the quit-time
+    // save has already run and nothing saves after it, so the change is committed at once; at any
+    // other time it goes with the next save.
+    static void CommitIfQuitting();
+
 private:
     static inline VLCore::SaveDataManager* s_saveData = nullptr;
 };

@@ -5,9 +5,10 @@
 #include "core/save/JsonSerializer.h"
 #include "core/save/SaveDataManager.h"
 #include "engine/device/Log.h"
-#include "engine/loop/App.h"
 
+#include <algorithm>
 #include <string>
+#include <unordered_set>
 
 namespace VLAnalytics
 {
@@ -15,7 +16,7 @@ namespace
 {
 using Bucket = VLCore::BucketAnalyticsProviderLocalStorage;
 
-VLCore::SaveDataManager* Store()
+VLCore::SaveDataManager* TheStore()
 {
     VLCore::SaveDataManager* store = AnalyticsSaveData::Get();
     static bool s_told = false;
@@ -26,66 +27,113 @@ VLCore::SaveDataManager* Store()
     }
     return store;
 }
+
+// The record a page holds, or none when the page is not a non-empty table.
+std::optional<VLCore::SaveTable> Record(const std::string& text)
+{
+    auto value = VLCore::JsonSerializer::JsonDecode(text);
+    if (!value) return std::nullopt;
+    const auto* table = value->TryGet<VLCore::SaveTable>();
+    if (!table || table->Empty()) return std::nullopt;
+    return *table;
+}
 } // namespace
 
 void AnalyticProviderLocalStorage::Initialise(IDelegate* del)
 {
     m_delegate = del;
-    VLCore::SaveDataManager* store = Store();
-    m_numPages = store ? std::max(0, store->GetInt(Bucket::KEY_ITEM_COUNT, "", 0)) : 0;
+    m_pages.clear();
+    VLCore::SaveDataManager* store = TheStore();
+    if (!store) return;
+    int32_t count = std::max(0, store->GetInt(Bucket::KEY_ITEM_COUNT, "", 0));
+    int32_t unreadable = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        std::string text = store->GetString(Bucket::KEY_ITEM_JSON, std::to_string(i));
+        if (Record(text))
+            m_pages.push_back({m_nextId++, std::move(text)});
+        else
+            ++unreadable;
+    }
+    if (unreadable > 0)
+    {
+        engine::Log::Warning("analytics: " + std::to_string(unreadable) + " of " + std::to_string(count) +
+                             " stored records could not be read and were dropped");
+        WritePages(0, size_t(count));
+    }
 }
 
 void AnalyticProviderLocalStorage::SaveEvents(const std::vector<VLCore::SaveTable>& list)
 {
-    VLCore::SaveDataManager* store = Store();
-    if (!store) return;
     std::vector<std::string> texts;
     for (const auto& table : list)
-        if (auto text = VLCore::JsonSerializer::JsonEncode(table)) texts.push_back(std::move(*text));
-
-    // Keep the newest MAX_STORED_RECORDS: drop the oldest pages first, then the oldest new texts.
-    int64_t total = int64_t(m_numPages) + int64_t(texts.size());
-    if (total > MAX_STORED_RECORDS)
     {
-        int64_t drop = total - MAX_STORED_RECORDS;
-        int64_t dropPages = std::min<int64_t>(drop, m_numPages);
-        for (int32_t i = int32_t(dropPages); i < m_numPages; ++i)
-            store->SetString(Bucket::KEY_ITEM_JSON, std::to_string(i - dropPages),
-                             store->GetString(Bucket::KEY_ITEM_JSON, std::to_string(i)));
-        for (int32_t i = m_numPages - int32_t(dropPages); i < m_numPages; ++i)
-            store->DeleteKey(Bucket::KEY_ITEM_JSON, std::to_string(i));
-        m_numPages -= int32_t(dropPages);
-        texts.erase(texts.begin(), texts.begin() + (drop - dropPages));
+        if (auto text = VLCore::JsonSerializer::JsonEncode(table))
+            texts.push_back(std::move(*text));
+        else
+            engine::Log::Warning("analytics: a record that cannot be written as JSON was left out");
+    }
+    SaveTexts(std::move(texts));
+}
+
+void AnalyticProviderLocalStorage::SaveTexts(std::vector<std::string> texts)
+{
+    if (texts.empty()) return;
+    size_t oldCount = m_pages.size();
+    size_t from = oldCount;
+    for (auto& text : texts) m_pages.push_back({m_nextId++, std::move(text)});
+    if (m_pages.size() > size_t(MAX_STORED_RECORDS))
+    {
+        size_t drop = m_pages.size() - size_t(MAX_STORED_RECORDS);
+        m_pages.erase(m_pages.begin(), m_pages.begin() + std::ptrdiff_t(drop));
+        from = 0;
         engine::Log::Warning("analytics: the offline record store is full; dropped the " + std::to_string(drop) +
                              " oldest records");
     }
-    for (auto& text : texts)
-    {
-        store->SetString(Bucket::KEY_ITEM_JSON, std::to_string(m_numPages), text);
-        ++m_numPages;
-    }
-    store->SetInt(Bucket::KEY_ITEM_COUNT, "", m_numPages);
-    // Start-up writes the store to disk before the quit-time flush, and a failed quit-time post
-    // comes back later still: pages parked while quitting are written at once or never.
-    if (engine::App::HasCurrent() && engine::App::Current().IsQuitting()) store->Save();
+    WritePages(from, oldCount);
 }
 
 void AnalyticProviderLocalStorage::HandleGameSettingsUpdated()
 {
-    VLCore::SaveDataManager* store = Store();
-    if (!store) return;
     std::vector<VLCore::SaveTable> kept;
-    for (int32_t i = 0; i < m_numPages; ++i)
-    {
-        std::string text = store->GetString(Bucket::KEY_ITEM_JSON, std::to_string(i));
-        // Handed over means gone from here: the delegate keeps them now.
-        store->DeleteKey(Bucket::KEY_ITEM_JSON, std::to_string(i));
-        auto value = VLCore::JsonSerializer::JsonDecode(text);
-        if (!value) continue;
-        if (const auto* table = value->TryGet<VLCore::SaveTable>(); table && !table->Empty()) kept.push_back(*table);
-    }
-    m_numPages = 0;
-    store->SetInt(Bucket::KEY_ITEM_COUNT, "", 0);
+    for (const auto& page : m_pages)
+        if (auto record = Record(page.text)) kept.push_back(std::move(*record));
     if (!kept.empty() && m_delegate) m_delegate->SendSavedEvents(std::move(kept));
+}
+
+std::vector<AnalyticProviderLocalStorage::Page> AnalyticProviderLocalStorage::Oldest(size_t count) const
+{
+    size_t n = std::min(count, m_pages.size());
+    return std::vector<Page>(m_pages.begin(), m_pages.begin() + std::ptrdiff_t(n));
+}
+
+void AnalyticProviderLocalStorage::Remove(const std::vector<uint64_t>& ids)
+{
+    if (ids.empty()) return;
+    std::unordered_set<uint64_t> gone(ids.begin(), ids.end());
+    size_t oldCount = m_pages.size();
+    size_t first = oldCount;
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        if (gone.count(m_pages[i].id))
+        {
+            first = i;
+            break;
+        }
+    if (first == oldCount) return;
+    m_pages.erase(std::remove_if(m_pages.begin() + std::ptrdiff_t(first), m_pages.end(),
+                                 [&](const Page& page) { return gone.count(page.id) > 0; }),
+                  m_pages.end());
+    WritePages(first, oldCount);
+}
+
+void AnalyticProviderLocalStorage::WritePages(size_t from, size_t oldCount)
+{
+    VLCore::SaveDataManager* store = TheStore();
+    if (!store) return;
+    for (size_t i = from; i < m_pages.size(); ++i)
+        store->SetString(Bucket::KEY_ITEM_JSON, std::to_string(i), m_pages[i].text);
+    for (size_t i = m_pages.size(); i < oldCount; ++i) store->DeleteKey(Bucket::KEY_ITEM_JSON, std::to_string(i));
+    store->SetInt(Bucket::KEY_ITEM_COUNT, "", int32_t(m_pages.size()));
+    AnalyticsSaveData::CommitIfQuitting();
 }
 } // namespace VLAnalytics

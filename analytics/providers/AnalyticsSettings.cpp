@@ -19,19 +19,77 @@ std::unique_ptr<AnalyticsSettings>& CurrentSlot()
     return current;
 }
 
-std::string Text(const nlohmann::json& section, const char* key, const std::string& fallback)
+[[noreturn]] void Refuse(const std::string& name, const std::string& what)
 {
-    if (!section.is_object() || !section.contains(key)) return fallback;
-    const auto& value = section.at(key);
-    if (!value.is_string()) throw std::runtime_error(std::string("analytics setting \"") + key + "\" must be a text");
-    return value.get<std::string>();
+    throw std::runtime_error("analytics setting \"" + name + "\" " + what);
 }
 
-const nlohmann::json& Section(const nlohmann::json& parent, const char* key)
+// A named part of the settings: `path` says where it sits ("analytics.eventStream").
+struct Section
 {
-    static const nlohmann::json EMPTY = nlohmann::json::object();
-    if (!parent.is_object() || !parent.contains(key)) return EMPTY;
-    return parent.at(key);
+    const nlohmann::json& value;
+    std::string path;
+
+    std::string Name(const char* key) const { return path.empty() ? std::string(key) : path + "." + key; }
+
+    // The sub-section `key`, an empty one when absent; anything but an object is refused, as
+    // a section the game ignored would leave a service silently off.
+    Section Child(const char* key) const
+    {
+        static const nlohmann::json EMPTY = nlohmann::json::object();
+        std::string name = Name(key);
+        if (!value.contains(key)) return {EMPTY, name};
+        const auto& child = value.at(key);
+        if (!child.is_object()) Refuse(name, "must be a section ({ ... }), not " + std::string(child.type_name()));
+        return {child, name};
+    }
+    std::string Text(const char* key, const std::string& fallback) const
+    {
+        if (!value.contains(key)) return fallback;
+        const auto& v = value.at(key);
+        if (!v.is_string()) Refuse(Name(key), "must be a text");
+        return v.get<std::string>();
+    }
+    bool Flag(const char* key) const
+    {
+        if (!value.contains(key)) return false;
+        const auto& v = value.at(key);
+        if (!v.is_boolean()) Refuse(Name(key), "must be true or false");
+        return v.get<bool>();
+    }
+};
+
+// The host of an "http://host[:port]/..." address, without brackets.
+std::string HostOf(const std::string& url, size_t schemeLength)
+{
+    std::string rest = url.substr(schemeLength);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (size_t at = rest.rfind('@'); at != std::string::npos) rest = rest.substr(at + 1);
+    if (!rest.empty() && rest.front() == '[') return rest.substr(1, rest.find(']') - 1);
+    return rest.substr(0, rest.find(':'));
+}
+
+bool IsLoopback(const std::string& host)
+{
+    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+// Endpoints carry tokens and player data: only TLS, except a loopback test peer the settings
+// explicitly allow plain HTTP for. Empty means the service is off.
+void CheckEndpoint(const std::string& name, const std::string& url, bool allowPlainHttp, bool& plainUsed)
+{
+    if (url.empty() || url.rfind("https://", 0) == 0) return;
+    if (url.rfind("http://", 0) == 0 && IsLoopback(HostOf(url, 7)))
+    {
+        if (allowPlainHttp)
+        {
+            plainUsed = true;
+            return;
+        }
+        Refuse(name, "is plain http://; use https:// (a loopback test peer may use http:// only with "
+                     "\"allowPlainHttp\": true)");
+    }
+    Refuse(name, "must be an https:// address");
 }
 
 std::string FromEnvironment(const char* name)
@@ -69,27 +127,39 @@ AnalyticsSettings AnalyticsSettings::Load(const std::filesystem::path& file)
 AnalyticsSettings AnalyticsSettings::FromJson(const nlohmann::json& document, const std::filesystem::path& secretsFile)
 {
     AnalyticsSettings s;
-    const auto& analytics = Section(document, "analytics");
-    const auto& stream = Section(analytics, "eventStream");
-    s.m_streamEndpoint = Text(stream, "endpoint", s.m_streamEndpoint);
-    s.m_streamName = Text(stream, "streamName", s.m_streamName);
-    s.m_streamRegion = Text(stream, "region", s.m_streamRegion);
-    const auto& identity = Section(analytics, "identityPool");
-    s.m_identityEndpoint = Text(identity, "endpoint", s.m_identityEndpoint);
-    s.m_identityPoolId = Text(identity, "poolId", s.m_identityPoolId);
-    s.m_identityRegion = Text(identity, "region", s.m_identityRegion);
-    s.m_suspendEndpoint = Text(analytics, "suspendEndpoint", s.m_suspendEndpoint);
-    const auto& ga = Section(analytics, "gameAnalytics");
-    s.m_gameAnalyticsEndpoint = Text(ga, "endpoint", s.m_gameAnalyticsEndpoint);
-    s.m_gameKey = Text(ga, "gameKey", s.m_gameKey);
-    s.m_designEventId = Text(ga, "designEventId", s.m_designEventId);
-    const auto& app = Section(analytics, "appEvents");
-    s.m_appEventsEndpoint = Text(app, "endpoint", s.m_appEventsEndpoint);
-    s.m_appId = Text(app, "appId", s.m_appId);
-    s.m_caFile = Text(analytics, "certificateAuthorityFile", "");
+    if (!document.is_object()) Refuse("(the whole file)", "must be an object");
+    const Section analytics = Section{document, ""}.Child("analytics");
+    const Section stream = analytics.Child("eventStream");
+    s.m_streamEndpoint = stream.Text("endpoint", s.m_streamEndpoint);
+    s.m_streamName = stream.Text("streamName", s.m_streamName);
+    s.m_streamRegion = stream.Text("region", s.m_streamRegion);
+    const Section identity = analytics.Child("identityPool");
+    s.m_identityEndpoint = identity.Text("endpoint", s.m_identityEndpoint);
+    s.m_identityPoolId = identity.Text("poolId", s.m_identityPoolId);
+    s.m_identityRegion = identity.Text("region", s.m_identityRegion);
+    s.m_suspendEndpoint = analytics.Text("suspendEndpoint", s.m_suspendEndpoint);
+    const Section ga = analytics.Child("gameAnalytics");
+    s.m_gameAnalyticsEndpoint = ga.Text("endpoint", s.m_gameAnalyticsEndpoint);
+    s.m_gameKey = ga.Text("gameKey", s.m_gameKey);
+    s.m_designEventId = ga.Text("designEventId", s.m_designEventId);
+    const Section app = analytics.Child("appEvents");
+    s.m_appEventsEndpoint = app.Text("endpoint", s.m_appEventsEndpoint);
+    s.m_appId = app.Text("appId", s.m_appId);
+    s.m_caFile = analytics.Text("certificateAuthorityFile", "");
+
+    bool allowPlainHttp = analytics.Flag("allowPlainHttp");
+    bool plainUsed = false;
+    CheckEndpoint(stream.Name("endpoint"), s.m_streamEndpoint, allowPlainHttp, plainUsed);
+    CheckEndpoint(identity.Name("endpoint"), s.m_identityEndpoint, allowPlainHttp, plainUsed);
+    CheckEndpoint(analytics.Name("suspendEndpoint"), s.m_suspendEndpoint, allowPlainHttp, plainUsed);
+    CheckEndpoint(ga.Name("endpoint"), s.m_gameAnalyticsEndpoint, allowPlainHttp, plainUsed);
+    CheckEndpoint(app.Name("endpoint"), s.m_appEventsEndpoint, allowPlainHttp, plainUsed);
+    if (plainUsed)
+        engine::Log::Warning("analytics: \"allowPlainHttp\" is on: loopback endpoints are reached over plain "
+                             "http://, without TLS; this is for local test peers only");
 
     // A secret in the shared settings file would end up committed: refuse to use it.
-    if (ga.contains("secretKey") || app.contains("clientToken"))
+    if (ga.value.contains("secretKey") || app.value.contains("clientToken"))
         engine::Log::Warning("analytics: secrets in the settings file are ignored; set them in the environment or in " +
                              std::string(LOCAL_SECRETS_FILE));
 
@@ -109,9 +179,11 @@ AnalyticsSettings AnalyticsSettings::FromJson(const nlohmann::json& document, co
         }
     }
     s.m_gameSecretKey = FromEnvironment(ENV_GA_SECRET_KEY);
-    if (s.m_gameSecretKey.empty()) s.m_gameSecretKey = Text(secrets, "gameAnalyticsSecretKey", "");
+    if (!secrets.is_object()) secrets = nlohmann::json::object();
+    const Section secretSection{secrets, LOCAL_SECRETS_FILE};
+    if (s.m_gameSecretKey.empty()) s.m_gameSecretKey = secretSection.Text("gameAnalyticsSecretKey", "");
     s.m_appClientToken = FromEnvironment(ENV_APP_CLIENT_TOKEN);
-    if (s.m_appClientToken.empty()) s.m_appClientToken = Text(secrets, "appClientToken", "");
+    if (s.m_appClientToken.empty()) s.m_appClientToken = secretSection.Text("appClientToken", "");
     return s;
 }
 

@@ -11,6 +11,9 @@ namespace VLAnalytics
 // The two secrets never live in that file: they come from the environment
 // (DARTLINE_GA_SECRET_KEY, DARTLINE_APP_CLIENT_TOKEN) or from an untracked
 // local-secrets.json beside the settings file. Secrets are never logged.
+// A section or field of the wrong type, and an endpoint that is not https://, is an error naming
+// it; a loopback http:// endpoint is accepted only with "allowPlainHttp": true in the "analytics"
+// section (for local test peers), with a warning each time the settings are read.
 class AnalyticsSettings
 {
 public:

@@ -26,6 +26,7 @@ AppEventsClient* AppEventsClient::Shared()
         if (settings.HasAppEvents())
             s_shared = std::make_unique<AppEventsClient>(engine::net::HttpClient::Shared(), settings.AppEventsEndpoint(),
                                                          settings.AppId(), settings.AppClientToken(), VendorID::get());
+        if (s_shared) s_shared->KeepUnsentPosts();
         else
             engine::Log::Info(std::string("analytics: the app-events service is off: no ") +
                               (settings.AppClientToken().empty() ? "client token" : "endpoint or app id") +
@@ -53,6 +54,8 @@ void AppEventsClient::Initialize(const std::function<void()>& onDone)
     if (m_initializeCalled) return;
     m_initializeCalled = true;
     m_initialized = !m_endpoint.empty() && !m_appId.empty() && !m_clientToken.empty();
+    // What an earlier run could not send goes first.
+    if (m_initialized) SendNext();
     if (onDone) onDone();
 }
 
@@ -78,6 +81,28 @@ void AppEventsClient::LogEvent(const std::string& eventName, std::optional<doubl
 
 void AppEventsClient::Post(std::vector<std::pair<std::string, std::string>> fields, const std::string& what)
 {
+    m_queue.Push({{"what", what}, {"fields", fields}});
+    SendNext();
+}
+
+void AppEventsClient::SendNext()
+{
+    if (!m_initialized || m_queue.InFlight() || m_queue.Empty()) return;
+    nlohmann::json post = m_queue.TakeOldest(1).front();
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::string what;
+    try
+    {
+        what = post.at("what").get<std::string>();
+        fields = post.at("fields").get<std::vector<std::pair<std::string, std::string>>>();
+    }
+    catch (const nlohmann::json::exception&)
+    {
+        engine::Log::Warning("analytics: a stored app event could not be read; dropped");
+        m_queue.Confirm();
+        SendNext();
+        return;
+    }
     fields.emplace_back("advertiser_tracking_enabled", "0");
     fields.emplace_back("application_tracking_enabled", "1");
     fields.emplace_back("anon_id", m_anonymousId);
@@ -87,10 +112,20 @@ void AppEventsClient::Post(std::vector<std::pair<std::string, std::string>> fiel
     request.url = m_endpoint + "/" + m_appId + "/activities";
     request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
     request.body = engine::net::Encoding::FormEncode(fields);
-    m_http.Send(std::move(request), m_guard.Wrap([what](const engine::net::Response& response) {
+    request.sendOnce = true; // an event the service logged must not arrive twice through the transport
+    m_http.Send(std::move(request), m_guard.Wrap([this, what](const engine::net::Response& response) {
+        bool retry = !response.error.empty() || response.status >= 500 || response.status == 429;
         if (!response.Ok())
-            engine::Log::Warning("analytics: app event \"" + what + "\" not delivered: " +
+            engine::Log::Warning("analytics: app event \"" + what + "\" " + (retry ? "not delivered" : "refused") + ": " +
                                  ServiceAnswer::Describe(response));
+        if (retry)
+        {
+            // It stays first in the queue and goes with the next post or the next run.
+            m_queue.Release();
+            return;
+        }
+        m_queue.Confirm();
+        SendNext();
     }));
 }
 } // namespace VLAnalytics

@@ -1,4 +1,6 @@
 #pragma once
+#include "analytics/providers/UnsentEventQueue.h"
+#include "core/save/BucketAnalyticsProviderLocalStorage.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/LifeGuard.h"
 
@@ -12,7 +14,9 @@ namespace VLAnalytics
 {
 // The social network's app-events endpoint: form-encoded posts to "<endpoint>/<app id>/activities"
 // with the access token "<app id>|<client token>". Custom events go as event=CUSTOM_APP_EVENTS
-// with a custom_events JSON array; an app activation is its own post.
+// with a custom_events JSON array; an app activation is its own post. Posts go out one at a time
+// in the order they were made and stay queued until the service answers for them; the token is
+// added when a post is sent and never queued or stored.
 class AppEventsClient
 {
 public:
@@ -20,7 +24,8 @@ public:
                     std::string anonymousId);
 
     // The game's client, made from the current analytics settings on first use; null (said once
-    // in the log) when the settings lack the endpoint, app id or client token.
+    // in the log) when the settings lack the endpoint, app id or client token. Its unsent posts
+    // are kept in the save store and go out, oldest first, once the next run's client is initialised.
     static AppEventsClient* Shared();
     static void ResetShared();
 
@@ -34,8 +39,14 @@ public:
     // parameters: a JSON object of text keys (may be null for none).
     void LogEvent(const std::string& eventName, std::optional<double> valueToSum, const nlohmann::json& parameters);
 
+    size_t QueuedPosts() const { return m_queue.Size(); }
+    void KeepUnsentPosts() { m_queue.KeepIn(VLCore::BucketAnalyticsProviderLocalStorage::KEY_APP_EVENTS_UNSENT); }
+
+    static constexpr size_t MAX_QUEUED_POSTS = 500;
+
 private:
     void Post(std::vector<std::pair<std::string, std::string>> fields, const std::string& what);
+    void SendNext();
 
     engine::net::HttpClient& m_http;
     std::string m_endpoint;
@@ -44,6 +55,7 @@ private:
     std::string m_anonymousId;
     bool m_initialized = false;
     bool m_initializeCalled = false;
+    UnsentEventQueue m_queue{"app-events", MAX_QUEUED_POSTS}; // {"what", "fields": [[name, value], ...]}
     engine::net::LifeGuard m_guard;
 };
 } // namespace VLAnalytics

@@ -35,6 +35,9 @@ void EventStreamClient::Call(const std::string& operation, std::string body, Jso
         request.headers = {{"Content-Type", "application/x-amz-json-1.1"},
                            {"X-Amz-Target", std::string(TARGET_PREFIX) + operation}};
         request.body = body;
+        // A put whose answer was lost may have been stored: only the provider, which knows what
+        // was confirmed, decides whether those records go again.
+        request.sendOnce = operation == "PutRecords";
         engine::net::SigV4Signer(m_region, SERVICE).Sign(request, *credentials, std::chrono::system_clock::now());
         m_http.Send(std::move(request), m_guard.Wrap([this, operation, body, onDone, retried](
                                                         const engine::net::Response& response) mutable {

@@ -5,6 +5,8 @@
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
 
+#include <algorithm>
+
 namespace VLAnalytics
 {
 FirehoseProvider::FirehoseProvider() : FirehoseProvider(AnalyticsSettings::Current(), engine::net::HttpClient::Shared())
@@ -39,7 +41,12 @@ void FirehoseProvider::DescribeStream()
                                                                   const std::string& error) {
         m_describing = false;
         if (keys && !keys->empty())
+        {
             m_partitionKeyHashes = *keys;
+            // What earlier runs or an unreachable start left behind goes out now, not only
+            // once the cache fills. (While suspending, the suspend flush has already tried.)
+            if (CurrentRoute() == Route::Stream) SendBacklog();
+        }
         else
             engine::Log::Warning("analytics: the event stream cannot be used yet: " +
                                  (error.empty() ? std::string("it has no shards") : error));
@@ -61,93 +68,100 @@ void FirehoseProvider::TryFlushCacheOnNewEvents()
 
 void FirehoseProvider::SendSavedEvents(std::vector<VLCore::SaveTable> saved)
 {
-    for (auto& table : saved) m_eventCache.push_back(std::move(table));
-    if (!m_suspendHasBegun) TryFlushCacheOnNewEvents();
+    // The pages themselves are sent: they stay stored until a service confirms them.
+    (void)saved;
+    SendBacklog();
+}
+
+FirehoseProvider::Route FirehoseProvider::CurrentRoute() const
+{
+    if (m_suspendHasBegun) return m_suspendClient ? Route::SuspendEndpoint : Route::None;
+    bool reachable = engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable;
+    return reachable && m_client && GetHasPartitionKeyHashes() ? Route::Stream : Route::None;
 }
 
 void FirehoseProvider::FlushCache()
 {
     bool reachable = engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable;
-    bool streamUsable = reachable && !m_suspendHasBegun && GetHasPartitionKeyHashes();
-    // A description that failed (say, offline at start) is asked again; this flush still parks.
+    // A description that failed (say, offline at start) is asked again; its answer sends the pages.
     if (reachable && !m_suspendHasBegun && !GetHasPartitionKeyHashes()) DescribeStream();
-    // Parked records join the cache now that they can go out.
-    if (streamUsable && m_localStorage.NumPages() > 0) m_localStorage.HandleGameSettingsUpdated();
-    if (m_eventCache.empty()) return;
-
-    if (streamUsable)
-        PutRecordBatch();
-    else if (m_suspendHasBegun)
-        SendEventsToHTTP();
-    else
-        m_localStorage.SaveEvents(m_eventCache);
+    // Stored first, sent from the store: a record is never only in a request that may not finish.
+    m_localStorage.SaveEvents(m_eventCache);
     m_eventCache.clear();
+    SendBacklog();
 }
 
-void FirehoseProvider::PutRecordBatch()
+void FirehoseProvider::SendBacklog()
 {
-    if (!m_client || !GetHasPartitionKeyHashes())
+    if (m_sending || m_localStorage.NumPages() == 0) return;
+    switch (CurrentRoute())
     {
-        Park(m_eventCache, "the event stream is not usable");
-        return;
+    case Route::Stream: PutRecordBatch(); break;
+    case Route::SuspendEndpoint: SendEventsToHTTP(); break;
+    case Route::None: break;
     }
+}
+
+void FirehoseProvider::PutRecordBatch() { PutPages(m_localStorage.Oldest(MAX_RECORDS_PER_BATCH)); }
+
+void FirehoseProvider::SendEventsToHTTP() { PostPages(m_localStorage.Oldest(MAX_RECORDS_PER_BATCH)); }
+
+void FirehoseProvider::PutPages(std::vector<AnalyticProviderLocalStorage::Page> pages)
+{
+    if (pages.empty() || !m_client || !GetHasPartitionKeyHashes()) return;
     std::uniform_int_distribution<size_t> pick(0, m_partitionKeyHashes->size() - 1);
-    for (size_t start = 0; start < m_eventCache.size(); start += MAX_RECORDS_PER_PUT)
+    std::vector<EventStreamClient::Record> records;
+    auto ids = std::make_shared<std::vector<uint64_t>>();
+    for (const auto& page : pages)
     {
-        size_t end = std::min(m_eventCache.size(), start + MAX_RECORDS_PER_PUT);
-        auto tables = std::make_shared<std::vector<VLCore::SaveTable>>();
-        std::vector<EventStreamClient::Record> records;
-        for (size_t i = start; i < end; ++i)
-        {
-            auto text = VLCore::JsonSerializer::JsonEncode(m_eventCache[i]);
-            if (!text)
-            {
-                engine::Log::Warning("analytics: a record that cannot be written as JSON was left out");
-                continue;
-            }
-            tables->push_back(m_eventCache[i]);
-            records.push_back({*text + "\n", PARTITION_KEY, (*m_partitionKeyHashes)[pick(m_shardChooser)]});
-        }
-        if (records.empty()) continue;
-        m_client->PutRecords(GetStreamName(), records, m_guard.Wrap([this, tables](const EventStreamClient::PutResult& result) {
-            if (result.failedIndexes.empty()) return;
-            std::vector<VLCore::SaveTable> failed;
-            for (size_t index : result.failedIndexes)
-                if (index < tables->size()) failed.push_back((*tables)[index]);
-            Park(failed, result.answered ? "the stream refused " + std::to_string(failed.size()) + " of " +
-                                               std::to_string(tables->size()) + " records"
-                                         : result.error);
-        }));
+        records.push_back({page.text + "\n", PARTITION_KEY, (*m_partitionKeyHashes)[pick(m_shardChooser)]});
+        ids->push_back(page.id);
     }
-}
-
-void FirehoseProvider::SendEventsToHTTP()
-{
-    if (!m_suspendClient)
-    {
-        Park(m_eventCache, "no suspend endpoint is configured");
-        return;
-    }
-    std::string text;
-    auto tables = std::make_shared<std::vector<VLCore::SaveTable>>();
-    for (const auto& table : m_eventCache)
-    {
-        if (auto encoded = VLCore::JsonSerializer::JsonEncode(table))
-        {
-            text += *encoded;
-            tables->push_back(table);
-        }
-    }
-    if (tables->empty()) return;
-    m_suspendClient->Post(text, m_guard.Wrap([this, tables](bool delivered) {
-        if (!delivered) Park(*tables, "the suspend endpoint did not take them");
+    m_sending = true;
+    m_client->PutRecords(GetStreamName(), records, m_guard.Wrap([this, ids](const EventStreamClient::PutResult& result) {
+        std::vector<uint64_t> confirmed;
+        if (result.answered)
+            for (size_t i = 0; i < ids->size(); ++i)
+                if (std::find(result.failedIndexes.begin(), result.failedIndexes.end(), i) == result.failedIndexes.end())
+                    confirmed.push_back((*ids)[i]);
+        std::string problem;
+        if (!result.answered)
+            problem = result.error;
+        else if (!result.failedIndexes.empty())
+            problem = "the stream refused " + std::to_string(result.failedIndexes.size()) + " of " +
+                      std::to_string(ids->size()) + " records";
+        Answered(confirmed, ids->size(), problem);
     }));
 }
 
-void FirehoseProvider::Park(const std::vector<VLCore::SaveTable>& tables, const std::string& why)
+void FirehoseProvider::PostPages(std::vector<AnalyticProviderLocalStorage::Page> pages)
 {
-    if (tables.empty()) return;
-    engine::Log::Warning("analytics: " + std::to_string(tables.size()) + " records kept offline: " + why);
-    m_localStorage.SaveEvents(tables);
+    if (pages.empty() || !m_suspendClient) return;
+    std::string text;
+    auto ids = std::make_shared<std::vector<uint64_t>>();
+    for (const auto& page : pages)
+    {
+        text += page.text;
+        ids->push_back(page.id);
+    }
+    m_sending = true;
+    m_suspendClient->Post(text, m_guard.Wrap([this, ids](bool delivered) {
+        Answered(delivered ? *ids : std::vector<uint64_t>{}, ids->size(),
+                 delivered ? "" : "the suspend endpoint did not take them");
+    }));
+}
+
+void FirehoseProvider::Answered(const std::vector<uint64_t>& confirmed, size_t sent, const std::string& problem)
+{
+    m_sending = false;
+    m_localStorage.Remove(confirmed);
+    if (!problem.empty())
+    {
+        // Sent again with the next flush, not at once: a service that just failed is given time.
+        engine::Log::Warning("analytics: " + std::to_string(sent - confirmed.size()) +
+                             " records kept offline: " + problem);
+        return;
+    }
+    SendBacklog();
 }
 } // namespace VLAnalytics

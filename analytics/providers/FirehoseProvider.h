@@ -17,17 +17,20 @@
 namespace VLAnalytics
 {
 // Batches structured records and puts them on the cloud event stream; while the application
-// suspends it posts them to the suspend endpoint instead, and when it cannot send it parks them
-// as offline pages, which go out again with the next flush that finds the stream usable.
-// Records the stream did not store (a failed put, or failed entries in its answer) are parked,
-// never dropped.
+// suspends it posts them to the suspend endpoint instead. Every flush first stores the cache as
+// offline pages, then, whenever a service can be reached, sends the pages oldest first in
+// batches of at most MAX_RECORDS_PER_BATCH, one request at a time. A page is forgotten only when
+// the answer confirms its record arrived; whatever was not confirmed (a failed or lost answer,
+// records the stream reported failed, a request still running when the game ends) stays stored
+// and goes with a later flush. Delivery is therefore at least once: a record whose answer was
+// lost after the service took it arrives again, byte for byte the same line.
 class FirehoseProvider : public BaseProvider, public AnalyticProviderLocalStorage::IDelegate
 {
 public:
     static constexpr int PROTO_MAX_CACHE_ENTRY_COUNT = 20;
     static constexpr const char* PARTITION_KEY = "partitionKey";
-    // The stream takes at most this many records in one put.
-    static constexpr size_t MAX_RECORDS_PER_PUT = 500;
+    // Records in one request (the stream takes at most 500 in a put); more wait for its answer.
+    static constexpr size_t MAX_RECORDS_PER_BATCH = 100;
 
     // From the current analytics settings, on the shared HTTP client.
     FirehoseProvider();
@@ -50,12 +53,22 @@ public:
     const std::string& GetCognitoRegion() const { return m_settings.IdentityRegion(); }
     const std::string& GetAPIEndPoint() const { return m_settings.SuspendEndpoint(); }
 
+    // Sends the stored pages if a service can be reached now and no request is running; each
+    // confirmed batch sends the next.
+    void SendBacklog();
+
     size_t CachedRecords() const { return m_eventCache.size(); }
+    bool Sending() const { return m_sending; }
     AnalyticProviderLocalStorage& LocalStorage() { return m_localStorage; }
     bool SuspendHasBegun() const { return m_suspendHasBegun; }
 
 private:
-    void Park(const std::vector<VLCore::SaveTable>& tables, const std::string& why);
+    enum class Route { None, Stream, SuspendEndpoint };
+    Route CurrentRoute() const;
+    void PutPages(std::vector<AnalyticProviderLocalStorage::Page> pages);
+    void PostPages(std::vector<AnalyticProviderLocalStorage::Page> pages);
+    // The answer of the running request: forget what it confirmed, then go on or stop.
+    void Answered(const std::vector<uint64_t>& confirmed, size_t sent, const std::string& problem);
 
     AnalyticsSettings m_settings;
     engine::net::HttpClient& m_http;
@@ -66,6 +79,7 @@ private:
     std::unique_ptr<SuspendEndpointClient> m_suspendClient;
     bool m_suspendHasBegun = false;
     bool m_describing = false;
+    bool m_sending = false; // one request at a time keeps the pages going out oldest first
     std::optional<std::vector<std::string>> m_partitionKeyHashes;
     std::mt19937 m_shardChooser; // its own generator: the game's shared one stays deterministic
     engine::net::LifeGuard m_guard;

@@ -50,6 +50,7 @@ GameAnalyticsClient* GameAnalyticsClient::Shared()
             s_shared = std::make_unique<GameAnalyticsClient>(engine::net::HttpClient::Shared(),
                                                              settings.GameAnalyticsEndpoint(), settings.GameKey(),
                                                              settings.GameSecretKey(), VendorID::get());
+        if (s_shared) s_shared->KeepUnsentEvents();
         else
             engine::Log::Info(std::string("analytics: the game-analytics service is off: no ") +
                               (settings.GameSecretKey().empty() ? "secret key" : "endpoint or game key") +
@@ -70,6 +71,9 @@ GameAnalyticsClient::GameAnalyticsClient(engine::net::HttpClient& http, std::str
       m_userId(std::move(userId)), m_sessionId(engine::net::Crypto::RandomUuid())
 {
     while (!m_endpoint.empty() && m_endpoint.back() == '/') m_endpoint.pop_back();
+    // The session opens with a user event, made now so that it comes after what earlier runs
+    // left unsent and before everything of this session.
+    m_queue.Push(Annotated({{"category", "user"}}));
 }
 
 engine::net::Request GameAnalyticsClient::MakeRequest(const std::string& route, const nlohmann::json& body) const
@@ -104,7 +108,7 @@ void GameAnalyticsClient::Initialize()
             if (!answer.value("enabled", true))
             {
                 m_disabled = true;
-                m_queue.clear();
+                m_queue.Clear();
                 engine::Log::Info("analytics: the game-analytics service has this game switched off");
                 return;
             }
@@ -115,8 +119,6 @@ void GameAnalyticsClient::Initialize()
         {
         }
         m_initialized = true;
-        // The session opens with a user event, ahead of whatever waited for the init.
-        m_queue.push_front(Annotated({{"category", "user"}}));
         SendQueued();
     }));
 }
@@ -165,12 +167,7 @@ void GameAnalyticsClient::AddDesignEvent(const std::string& eventId, std::option
 void GameAnalyticsClient::Enqueue(nlohmann::json event)
 {
     if (m_disabled) return;
-    m_queue.push_back(std::move(event));
-    if (m_queue.size() > MAX_QUEUED_EVENTS)
-    {
-        m_queue.pop_front();
-        engine::Log::Warning("analytics: game-analytics queue full; the oldest event was dropped");
-    }
+    m_queue.Push(std::move(event));
     if (!m_initialized)
         Initialize();
     else
@@ -179,14 +176,12 @@ void GameAnalyticsClient::Enqueue(nlohmann::json event)
 
 void GameAnalyticsClient::SendQueued()
 {
-    if (m_sending || m_queue.empty()) return;
-    m_sending = true;
-    auto batch = std::make_shared<std::deque<nlohmann::json>>();
-    batch->swap(m_queue);
+    if (m_queue.InFlight() || m_queue.Empty()) return;
     nlohmann::json body = nlohmann::json::array();
-    for (const auto& event : *batch) body.push_back(event);
-    m_http.Send(MakeRequest("events", body), m_guard.Wrap([this, batch](const engine::net::Response& response) {
-        m_sending = false;
+    for (auto& event : m_queue.TakeOldest(MAX_EVENTS_PER_BATCH)) body.push_back(std::move(event));
+    engine::net::Request request = MakeRequest("events", body);
+    request.sendOnce = true; // events the service took must not arrive twice through the transport
+    m_http.Send(std::move(request), m_guard.Wrap([this](const engine::net::Response& response) {
         bool retry = !response.error.empty() || response.status >= 500 || response.status == 429;
         if (!response.Ok())
         {
@@ -195,11 +190,11 @@ void GameAnalyticsClient::SendQueued()
         }
         if (retry)
         {
-            // Back in front of anything newer, so order holds; they go with the next event.
-            for (auto it = batch->rbegin(); it != batch->rend(); ++it) m_queue.push_front(std::move(*it));
-            while (m_queue.size() > MAX_QUEUED_EVENTS) m_queue.pop_front();
+            // They stay first in the queue and go with the next event or the next run.
+            m_queue.Release();
             return;
         }
+        m_queue.Confirm();
         SendQueued();
     }));
 }

@@ -20,6 +20,7 @@ void SuspendEndpointClient::Post(const std::string& text, std::function<void(boo
     request.body = engine::net::Encoding::UriEncode(text);
     // The suspending process may be stopped any moment: keep the wait short.
     request.timeout = std::chrono::milliseconds(10000);
+    request.sendOnce = true; // the records may have been taken even if the answer is lost
     m_http.Send(std::move(request), m_guard.Wrap([onDone = std::move(onDone)](const engine::net::Response& response) {
         if (!response.Ok())
             engine::Log::Warning("analytics: records not delivered to the suspend endpoint: " +

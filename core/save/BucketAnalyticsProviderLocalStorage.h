@@ -3,13 +3,16 @@
 
 namespace VLCore
 {
-// The local cache of analytics records not yet delivered, one text per page.
+// The local cache of analytics records and named events not yet delivered.
 class BucketAnalyticsProviderLocalStorage : public BucketBase
 {
 public:
     static constexpr const char* BUCKET_KEY = "BUCKET_ANALYTICS_PROVIDER_LOCAL_STORAGE";
     static constexpr const char* KEY_ITEM_COUNT = "item_count";
     static constexpr const char* KEY_ITEM_JSON = "item_json";
+    // Named events the game-analytics and app-events services have not confirmed, each a JSON array.
+    static constexpr const char* KEY_GAME_ANALYTICS_UNSENT = "game_analytics_unsent";
+    static constexpr const char* KEY_APP_EVENTS_UNSENT = "app_events_unsent";
 
     void AddKeys(KeyBucketMap& keyBucketDict) override;
     std::string GetBucketKey() const override { return BUCKET_KEY; }

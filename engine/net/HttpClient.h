@@ -22,6 +22,12 @@ struct Request
     HeaderList headers;
     std::string body;
     std::chrono::milliseconds timeout{30000};
+    // For a request the service must not act on twice (records put on a stream): the transport
+    // never sends it again by itself. libcurl resends a request whose reused connection died
+    // before an answer began, though the service may already have acted on it; on a connection
+    // of its own that is closed afterwards there is nothing to resend, and whether to send again
+    // is left to the caller, who knows what the service confirmed.
+    bool sendOnce = false;
 };
 
 struct Response

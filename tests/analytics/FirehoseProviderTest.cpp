@@ -160,11 +160,12 @@ TEST_F(FirehoseTest, WithoutNetworkEachRecordBecomesAPage)
     Settle();
     EXPECT_TRUE(OnStream().empty());
 
-    // Pages outlive the run and go out with the first flush that finds the stream usable.
+    // Pages outlive the run and go out, oldest first, as soon as the next run finds the stream usable.
     Restart();
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     auto next = MakeProvider();
-    EXPECT_EQ(next->LocalStorage().NumPages(), 5);
+    EXPECT_EQ(next->LocalStorage().NumPages(), 0);
+    EXPECT_EQ(OnStream(), Range(0, 5));
     Log(*next, 5);
     next->FlushSession();
     Settle();

@@ -197,7 +197,8 @@ TEST_F(GameSessionTest, AWonLevelPauseResumeAndQuitReachEveryService)
     RunFrames(90);
     App().NotifyPause(true);
     RunFrames(30);
-    ASSERT_TRUE(engine::net::HttpClient::Shared().WaitIdle(std::chrono::seconds(10)));
+    // App events go out one after another: let every answer in, and the posts queued behind it.
+    ASSERT_TRUE(engine::net::HttpClient::Shared().RunUntilIdle(std::chrono::seconds(10)));
     int activationsBefore = Activations(peers.Received());
     App().NotifyPause(false);
     RunFrames(30);

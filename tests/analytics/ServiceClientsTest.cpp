@@ -317,7 +317,7 @@ TEST_F(PeersTest, GameAnalyticsKeepsEventsTheServiceRefusedWithAWrongKey)
     ga.AddDesignEvent("Ads:Event");
     Settle();
     EXPECT_FALSE(ga.IsInitialized());
-    EXPECT_EQ(ga.QueuedEvents(), 1u);
+    EXPECT_EQ(ga.QueuedEvents(), 2u) << "the session's user event and the design event wait";
     auto log = peers.Received()["ga"];
     ASSERT_EQ(log.size(), 1u);
     EXPECT_FALSE(log[0]["hmacValid"].get<bool>());

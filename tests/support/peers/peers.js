@@ -71,6 +71,9 @@ const defaultBehaviour = () => ({
   failRecordIndexes: [],  // for the next PutRecords: report these records failed and drop them
   failSuspend: 0,         // answer this many suspend posts with a server error
   forwardSuspend: false,  // put the records of accepted suspend posts on the stream
+  offline: false,         // every service drops each request without an answer, as if unreachable
+  dropPutAnswers: 0,      // store the records of this many PutRecords, then drop the connection unanswered
+  delaySuspendMs: 0,      // take (and forward) suspend posts at once but answer this much later
 });
 let behaviour = defaultBehaviour();
 const issued = new Map(); // access key id -> { secret, token, expiration (epoch seconds) }
@@ -84,6 +87,14 @@ function readBody(req) {
     req.on('end', () => resolve(Buffer.concat(chunks)));
     req.on('error', reject);
   });
+}
+
+// An unreachable service: the request goes unanswered and its connection is cut.
+function dropIfOffline(req, log) {
+  if (!behaviour.offline) return false;
+  log.push({ path: req.url, target: req.headers['x-amz-target'] || '', verdict: 'offline' });
+  req.socket.destroy();
+  return true;
 }
 
 function reply(res, status, body, type) {
@@ -102,6 +113,7 @@ function baseType(req) {
 
 // ---------------------------------------------------------------- identity pool
 async function identityHandler(req, res) {
+  if (dropIfOffline(req, received.identity)) return;
   const body = await readBody(req);
   const target = req.headers['x-amz-target'] || '';
   const entry = { target, contentType: req.headers['content-type'] || '', signed: !!req.headers.authorization };
@@ -211,6 +223,7 @@ function streamCall(target, payload, headers) {
 }
 
 async function streamHandler(req, res) {
+  if (dropIfOffline(req, received.stream)) return;
   const body = await readBody(req);
   const target = req.headers['x-amz-target'] || '';
   const entry = { target, contentType: req.headers['content-type'] || '' };
@@ -253,6 +266,13 @@ async function streamHandler(req, res) {
   }
   entry.status = answer.status;
   entry.verdict = 'ok';
+  if (operation === 'PutRecords' && behaviour.dropPutAnswers > 0 && answer.status === 200) {
+    // Stored, but the answer never reaches the client.
+    behaviour.dropPutAnswers -= 1;
+    entry.verdict = 'stored, answer dropped';
+    req.socket.destroy();
+    return;
+  }
   let out = answer.body;
   if (failed.length && answer.status === 200) {
     const result = JSON.parse(answer.body.toString('utf8'));
@@ -298,6 +318,7 @@ async function readStream() {
 
 // ---------------------------------------------------------------- game-analytics service
 async function gaHandler(req, res) {
+  if (dropIfOffline(req, received.ga)) return;
   const raw = await readBody(req);
   const entry = {
     path: req.url,
@@ -340,6 +361,7 @@ async function gaHandler(req, res) {
 
 // ---------------------------------------------------------------- app events
 async function appEventsHandler(req, res) {
+  if (dropIfOffline(req, received.appEvents)) return;
   const raw = await readBody(req);
   const entry = { path: req.url, contentType: req.headers['content-type'] || '' };
   received.appEvents.push(entry);
@@ -369,6 +391,7 @@ async function appEventsHandler(req, res) {
 
 // ---------------------------------------------------------------- suspend endpoint
 async function suspendHandler(req, res) {
+  if (dropIfOffline(req, received.suspend)) return;
   const raw = await readBody(req);
   const entry = { path: req.url, contentType: req.headers['content-type'] || '', body: raw.toString('utf8') };
   try { entry.text = decodeURIComponent(entry.body.replace(/\+/g, ' ')); } catch (e) { entry.text = null; }
@@ -388,6 +411,11 @@ async function suspendHandler(req, res) {
     }
   }
   entry.verdict = 'ok';
+  if (behaviour.delaySuspendMs > 0) {
+    entry.delayed = behaviour.delaySuspendMs;
+    await new Promise((r) => setTimeout(r, behaviour.delaySuspendMs));
+    if (req.socket.destroyed) { entry.verdict = 'ok, client gone before the answer'; return; }
+  }
   return reply(res, 200, {});
 }
 

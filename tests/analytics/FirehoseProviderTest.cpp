@@ -273,3 +273,31 @@ TEST_F(FirehoseTest, EachRecordGoesToAShardChosenAtRandomByItsExplicitHashKey)
         if (r["data"].get<std::string>().find(marker + "#") != std::string::npos) shardsUsed.insert(r["shardId"].get<std::string>());
     EXPECT_GE(shardsUsed.size(), 2u);
 }
+
+TEST_F(FirehoseTest, AnAnswerLostAfterTheStreamStoredThePutIsNotResentByTheTransport)
+{
+    auto provider = MakeProvider(); // the description leaves a connection to the stream open for reuse
+    peers.SetBehaviour({{"dropPutAnswers", 1}});
+    for (int i = 0; i < 20; ++i) Log(*provider, i);
+    Settle();
+
+    auto puts = [this] {
+        int n = 0;
+        auto received = peers.Received();
+        for (const auto& entry : received["stream"]) n += entry["target"] == "Kinesis_20131202.PutRecords";
+        return n;
+    };
+    EXPECT_EQ(puts(), 1) << "one put, never repeated on the transport's own account";
+    EXPECT_EQ(OnStream(), Range(0, 20));
+    EXPECT_EQ(ItemCount(), 20) << "unconfirmed: kept for a later flush";
+
+    // The next flush sends them again: the stream now holds each twice, the one duplicate a
+    // reader must expect (a resent record is the same line).
+    provider->FlushSession();
+    Settle();
+    EXPECT_EQ(puts(), 2);
+    EXPECT_EQ(ItemCount(), 0);
+    std::vector<int> twice;
+    for (int i = 0; i < 20; ++i) twice.insert(twice.end(), {i, i});
+    EXPECT_EQ(OnStream(), twice);
+}

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -292,4 +293,140 @@ TEST_F(GameSessionTest, TheExecutablePlaysAWonLevelOntoTheServices)
 
     // The run ends as the platform ends it: to the background, then quit.
     ExpectTheSessionReachedTheServices(SESSION_MARKS);
+}
+
+// Delivery across runs of the executable: what one run could not confirm, a later one sends.
+namespace
+{
+// Three levels played by the bot: the session start, a start and a completion per level, and
+// the session end at the closing pause.
+constexpr size_t RECORDS_PER_THREE_LEVELS = 8;
+
+class DeliveryAcrossRunsTest : public GameSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        GameSessionTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(std::filesystem::exists(DARTLINE)) << DARTLINE << " is not built (scripts/build builds it)";
+        peers.WriteSettingsFile(m_dir / "settings.json");
+    }
+    // One run of the executable: the bot plays three levels, then the run ends with a pause and a quit.
+    void PlayThreeLevels()
+    {
+        std::string output;
+        int status = RunCommand("'" + DARTLINE + "' --headless --settings '" + (m_dir / "settings.json").string() +
+                                    "' --data-dir '" + (m_dir / "data").string() + "' --autoplay 3 2>&1",
+                                output);
+        ASSERT_EQ(status, 0) << output;
+        m_output = output;
+    }
+    // The records the last run left stored, as their texts.
+    std::vector<std::string> Parked(int* unsentNamedEvents = nullptr)
+    {
+        engine::Preferences prefs(m_dir / "data" / "prefs.db");
+        VLCore::SaveDataManager store(prefs);
+        store.Initialise(nullptr);
+        std::vector<std::string> texts;
+        for (int i = 0; i < store.GetInt("item_count"); ++i) texts.push_back(store.GetString("item_json", std::to_string(i)));
+        if (unsentNamedEvents)
+            *unsentNamedEvents =
+                int(nlohmann::json::parse(store.GetString("game_analytics_unsent", "", "[]")).size() +
+                    nlohmann::json::parse(store.GetString("app_events_unsent", "", "[]")).size());
+        return texts;
+    }
+    // How often each record of this player arrived, by its exact text (a record sent again is the
+    // same line), through the stream and through the suspend endpoint (which forwards to the stream).
+    std::map<std::string, int> Arrivals(const std::string& vendorId)
+    {
+        std::map<std::string, int> seen;
+        auto stream = peers.Stream();
+        for (const auto& r : stream["records"])
+        {
+            std::string data = r["data"];
+            auto record = nlohmann::json::parse(data, nullptr, false);
+            if (record.is_discarded() || record.value("game_vendor_id", "") != vendorId) continue;
+            EXPECT_EQ(data.back(), '\n');
+            ++seen[data.substr(0, data.size() - 1)];
+        }
+        return seen;
+    }
+    static std::string VendorOf(const std::string& text) { return nlohmann::json::parse(text).value("game_vendor_id", ""); }
+
+    testing_support::TempDir m_dir;
+    std::string m_output;
+};
+} // namespace
+
+TEST_F(DeliveryAcrossRunsTest, AnOfflineSessionArrivesWithTheNextOnlineOneEachRecordOnce)
+{
+    peers.SetBehaviour({{"offline", true}});
+    PlayThreeLevels();
+    int unsentNamed = 0;
+    std::vector<std::string> offline = Parked(&unsentNamed);
+    ASSERT_EQ(offline.size(), RECORDS_PER_THREE_LEVELS) << m_output;
+    EXPECT_GT(unsentNamed, 0) << "game-analytics and app events of the offline run are kept too";
+    std::string vendor = VendorOf(offline[0]);
+
+    peers.Reset();
+    peers.SetBehaviour({{"forwardSuspend", true}});
+    auto before = Arrivals(vendor);
+    for (const auto& text : offline) EXPECT_EQ(before.count(text), 0u) << "nothing got out while offline: " << text;
+    PlayThreeLevels();
+
+    auto arrived = Arrivals(vendor);
+    for (const auto& text : offline) EXPECT_EQ(arrived[text], 1) << text;
+    size_t online = 0;
+    for (const auto& [text, count] : arrived)
+    {
+        EXPECT_EQ(count, 1) << text;
+        online += std::find(offline.begin(), offline.end(), text) == offline.end();
+    }
+    EXPECT_EQ(online, RECORDS_PER_THREE_LEVELS);
+    EXPECT_TRUE(Parked(&unsentNamed).empty());
+    EXPECT_EQ(unsentNamed, 0);
+
+    // The named events of both runs, in the order they were made: the offline run's levels 1-3,
+    // then the online run's levels 4-6.
+    std::vector<std::string> expected;
+    for (int level = 0; level < 6; ++level)
+        for (const char* state : {"Start", "Complete"})
+            expected.push_back(std::string(state) + ":Level_" + std::to_string(level) + ":Stage_0:Level_Progress");
+    EXPECT_EQ(ProgressionIds(peers.Received()), expected);
+    EXPECT_GE(Activations(peers.Received()), 2) << "the offline run's activation arrives too";
+}
+
+TEST_F(DeliveryAcrossRunsTest, APostStillRunningAtQuitIsKeptAndSentByTheNextRun)
+{
+    // The suspend endpoint takes the records at once but answers only after 4 s, past the
+    // short grace the game gives its last requests.
+    peers.SetBehaviour({{"forwardSuspend", true}, {"delaySuspendMs", 4000}});
+    PlayThreeLevels();
+    std::vector<std::string> first = Parked();
+    ASSERT_EQ(first.size(), RECORDS_PER_THREE_LEVELS) << "the records of the unanswered post are stored: " << m_output;
+    std::string vendor = VendorOf(first[0]);
+
+    peers.Reset();
+    peers.SetBehaviour({{"forwardSuspend", true}});
+    PlayThreeLevels();
+    EXPECT_TRUE(Parked().empty());
+
+    // Nothing is lost. The unanswered post's records may arrive twice (the service took them,
+    // but the game never heard so); every other record arrives once.
+    auto arrived = Arrivals(vendor);
+    size_t second = 0;
+    for (const auto& text : first) EXPECT_GE(arrived[text], 1) << text;
+    for (const auto& [text, count] : arrived)
+    {
+        bool unanswered = std::find(first.begin(), first.end(), text) != first.end();
+        if (unanswered)
+            EXPECT_LE(count, 2) << text;
+        else
+        {
+            EXPECT_EQ(count, 1) << text;
+            ++second;
+        }
+    }
+    EXPECT_EQ(second, RECORDS_PER_THREE_LEVELS);
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <stdexcept>
 
 namespace VLAnalytics
@@ -71,7 +72,9 @@ std::string HostOf(const std::string& url, size_t schemeLength)
 
 bool IsLoopback(const std::string& host)
 {
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+    // 127.0.0.0/8 written as four numbers: "127.0.0.1.example.com" is a name like any other.
+    static const std::regex LOOPBACK_V4(R"(127\.\d{1,3}\.\d{1,3}\.\d{1,3})");
+    return host == "localhost" || host == "::1" || std::regex_match(host, LOOPBACK_V4);
 }
 
 // Endpoints carry tokens and player data: only TLS, except a loopback test peer the settings

@@ -42,8 +42,11 @@ void UnsentEventQueue::Push(nlohmann::json event)
         size_t drop = m_events.size() - m_capacity;
         m_events.erase(m_events.begin(), m_events.begin() + std::ptrdiff_t(drop));
         m_inFlight -= std::min(m_inFlight, drop);
-        engine::Log::Warning("analytics: " + std::to_string(m_capacity) + " unsent " + m_what +
-                             " events are kept at most; dropped the " + std::to_string(drop) + " oldest");
+        // One line when the queue overflows, not one per event while it stays full.
+        if (!m_overflowing)
+            engine::Log::Warning("analytics: " + std::to_string(m_capacity) + " unsent " + m_what +
+                                 " events are kept at most; the oldest are dropped until some are sent");
+        m_overflowing = true;
     }
     Persist();
 }
@@ -58,6 +61,7 @@ void UnsentEventQueue::Confirm()
 {
     m_events.erase(m_events.begin(), m_events.begin() + std::ptrdiff_t(std::min(m_inFlight, m_events.size())));
     m_inFlight = 0;
+    if (m_events.size() < m_capacity) m_overflowing = false;
     Persist();
 }
 
@@ -65,6 +69,7 @@ void UnsentEventQueue::Clear()
 {
     m_events.clear();
     m_inFlight = 0;
+    m_overflowing = false;
     Persist();
 }
 

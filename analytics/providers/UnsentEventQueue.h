@@ -17,7 +17,7 @@ namespace VLAnalytics
 // so that they arrive in the order they were made. With KeepIn, the queue also lives in the
 // save store under one key (a JSON array), so what a run could not send goes out in the next.
 // Events in the request that is running stay queued until its answer confirms them. At most
-// `capacity` are kept: beyond that the oldest go, with one log line per overflow.
+// `capacity` are kept: beyond that the oldest go, with one log line each time the queue fills.
 class UnsentEventQueue
 {
 public:
@@ -47,6 +47,7 @@ private:
     size_t m_capacity;
     std::deque<nlohmann::json> m_events;
     size_t m_inFlight = 0;
+    bool m_overflowing = false;
     std::string m_key;
     VLCore::SaveDataManager* m_store = nullptr; // the store KeepIn read; nothing is written to another
 };

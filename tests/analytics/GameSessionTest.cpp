@@ -261,7 +261,11 @@ TEST(DartlineSettings, AnUnreadableSettingsFileStopsTheRunWithExitCodeTwo)
     ASSERT_TRUE(std::filesystem::exists(DARTLINE)) << DARTLINE << " is not built (scripts/build builds it)";
     testing_support::TempDir dir;
     std::ofstream(dir / "broken.json") << "{ \"analytics\": ";
-    for (const char* name : {"missing.json", "broken.json"})
+    std::ofstream(dir / "section.json") << R"({"analytics": {"eventStream": "https://127.0.0.1:1"}})";
+    std::ofstream(dir / "plain.json") << R"({"analytics": {"appEvents": {"endpoint": "http://127.0.0.1:1"}}})";
+    const std::map<std::string, std::string> named = {{"section.json", "\"analytics.eventStream\""},
+                                                      {"plain.json", "\"analytics.appEvents.endpoint\""}};
+    for (const char* name : {"missing.json", "broken.json", "section.json", "plain.json"})
     {
         std::string output;
         int status = RunCommand("'" + DARTLINE + "' --headless --data-dir '" + (dir / "data").string() + "' --settings '" +
@@ -270,6 +274,7 @@ TEST(DartlineSettings, AnUnreadableSettingsFileStopsTheRunWithExitCodeTwo)
         ASSERT_TRUE(WIFEXITED(status)) << output;
         EXPECT_EQ(WEXITSTATUS(status), 2) << output;
         EXPECT_NE(output.find((dir / name).string()), std::string::npos) << "the message names the file: " << output;
+        if (named.count(name)) EXPECT_NE(output.find(named.at(name)), std::string::npos) << "and the setting: " << output;
     }
 }
 

@@ -93,6 +93,58 @@ TEST(AnalyticsSettings, ReadsSectionsAndKeepsSecretsOutOfTheSharedFile)
     std::filesystem::remove_all(dir);
 }
 
+TEST(AnalyticsSettings, WrongTypesAndPlainHttpEndpointsAreRefusedNamingTheSetting)
+{
+    struct Case
+    {
+        const char* document;
+        const char* refused; // the setting the error names; null: accepted
+    };
+    const Case cases[] = {
+        {R"({"analytics": []})", "analytics"},
+        {R"({"analytics": {"eventStream": "https://127.0.0.1:1"}})", "analytics.eventStream"},
+        {R"({"analytics": {"gameAnalytics": 3}})", "analytics.gameAnalytics"},
+        {R"({"analytics": {"appEvents": {"endpoint": 5}}})", "analytics.appEvents.endpoint"},
+        {R"({"analytics": {"allowPlainHttp": "yes"}})", "analytics.allowPlainHttp"},
+        {R"({"analytics": {"eventStream": {"endpoint": "http://127.0.0.1:9"}}})", "analytics.eventStream.endpoint"},
+        {R"({"analytics": {"allowPlainHttp": true, "suspendEndpoint": "http://203.0.113.5/velorn-prototype-events"}})",
+         "analytics.suspendEndpoint"},
+        {R"({"analytics": {"allowPlainHttp": true, "identityPool": {"endpoint": "http://127.0.0.1.example.com/"}}})",
+         "analytics.identityPool.endpoint"},
+        {R"({"analytics": {"gameAnalytics": {"endpoint": "ftp://127.0.0.1:3"}}})", "analytics.gameAnalytics.endpoint"},
+        {R"({"analytics": {"eventStream": {"endpoint": "https://stream.example.com"}, "suspendEndpoint": ""}})", nullptr},
+        {R"({"analytics": {"allowPlainHttp": true, "eventStream": {"endpoint": "http://127.0.0.1:9"},
+                           "appEvents": {"endpoint": "http://localhost:3/"},
+                           "suspendEndpoint": "http://[::1]:4/velorn-prototype-events"}})", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> warnings;
+        int listener = engine::Log::AddListener([&](engine::Log::Level level, const std::string& line) {
+            if (level == engine::Log::Level::Warning) warnings.push_back(line);
+        });
+        std::string error;
+        try
+        {
+            AnalyticsSettings::FromJson(nlohmann::json::parse(c.document));
+        }
+        catch (const std::runtime_error& e)
+        {
+            error = e.what();
+        }
+        engine::Log::RemoveListener(listener);
+        if (c.refused)
+        {
+            EXPECT_NE(error.find(std::string("\"") + c.refused + "\""), std::string::npos) << c.document << " -> " << error;
+            continue;
+        }
+        EXPECT_EQ(error, "") << c.document;
+        bool plain = std::string(c.document).find("http://") != std::string::npos;
+        ASSERT_EQ(warnings.size(), plain ? 1u : 0u) << c.document;
+        if (plain) EXPECT_NE(warnings[0].find("allowPlainHttp"), std::string::npos) << warnings[0];
+    }
+}
+
 TEST(IdentityPoolClient, ExpirationInEveryNumericForm)
 {
     EXPECT_EQ(IdentityPoolClient::ParseExpiration(nlohmann::json::parse("1.7e9")), 1.7e9);

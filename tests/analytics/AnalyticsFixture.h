@@ -9,6 +9,7 @@
 #include "engine/device/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/peers/LoopbackPeers.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,23 @@ public:
 
 private:
     std::vector<VLCore::SaveTable>& m_received;
+};
+
+// The same store, with the loopback peers reset for the test and a client of its own that trusts them.
+class AnalyticsPeersFixture : public AnalyticsFixture
+{
+protected:
+    void SetUp() override
+    {
+        AnalyticsFixture::SetUp();
+        DARTLINE_SKIP_WITHOUT_PEERS(peers);
+        peers.Reset();
+        http.SetCertificateAuthorityFile(peers.CaFile());
+    }
+    void Settle() { ASSERT_TRUE(http.RunUntilIdle(std::chrono::seconds(30))); }
+
+    testsupport::LoopbackPeers& peers = testsupport::LoopbackPeers::Shared();
+    engine::net::HttpClient http;
 };
 
 inline std::string TextOf(const VLCore::SaveTable& table, const std::string& key)

@@ -17,15 +17,12 @@ using VLCore::SaveTable;
 
 namespace
 {
-class FirehoseTest : public AnalyticsFixture
+class FirehoseTest : public AnalyticsPeersFixture
 {
 protected:
     void SetUp() override
     {
-        AnalyticsFixture::SetUp();
-        DARTLINE_SKIP_WITHOUT_PEERS(peers);
-        peers.Reset();
-        http.SetCertificateAuthorityFile(peers.CaFile());
+        AnalyticsPeersFixture::SetUp();
         marker = engine::net::Crypto::RandomUuid();
     }
     std::unique_ptr<FirehoseProvider> MakeProvider()
@@ -34,7 +31,6 @@ protected:
         Settle();
         return provider;
     }
-    void Settle() { ASSERT_TRUE(http.RunUntilIdle(std::chrono::seconds(30))); }
     // A record this test can find again: its description is the test's marker and a number.
     void Log(BaseProvider& provider, int n)
     {
@@ -67,8 +63,6 @@ protected:
         return r;
     }
 
-    LoopbackPeers& peers = LoopbackPeers::Shared();
-    engine::net::HttpClient http;
     std::string marker;
 };
 } // namespace

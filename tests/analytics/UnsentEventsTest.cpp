@@ -11,17 +11,9 @@ using testsupport::LoopbackPeers;
 
 namespace
 {
-class UnsentEventsTest : public analytics_test::AnalyticsFixture
+class UnsentEventsTest : public analytics_test::AnalyticsPeersFixture
 {
 protected:
-    void SetUp() override
-    {
-        AnalyticsFixture::SetUp();
-        DARTLINE_SKIP_WITHOUT_PEERS(peers);
-        peers.Reset();
-        http.SetCertificateAuthorityFile(peers.CaFile());
-    }
-    void Settle() { ASSERT_TRUE(http.RunUntilIdle(std::chrono::seconds(30))); }
     std::unique_ptr<AppEventsClient> AppEvents()
     {
         auto client = std::make_unique<AppEventsClient>(http, peers.AppEventsUrl(), LoopbackPeers::APP_ID,
@@ -38,9 +30,6 @@ protected:
         client->Initialize();
         return client;
     }
-
-    LoopbackPeers& peers = LoopbackPeers::Shared();
-    engine::net::HttpClient http;
 };
 } // namespace
 

@@ -19,6 +19,8 @@ public:
     int NameToLayer(const std::string& name) const; // -1 when unknown
     const std::string& LayerToName(int layer) const;
     bool LayersCollide(int a, int b) const;
+    // Row a: bit b set when layers a and b collide.
+    const std::array<uint32_t, 32>& CollisionRows() const { return m_collides; }
     void SetLayersCollide(int a, int b, bool collide);
     bool HasTag(const std::string& tag) const;
     const std::vector<std::string>& Tags() const { return m_tags; }

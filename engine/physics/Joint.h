@@ -79,6 +79,8 @@ private:
     Vector3 m_connectedFramePos{0, 0, 0};
     Quaternion m_connectedFrameRot{1, 0, 0, 0};
     RigidBody* m_framesFor = nullptr; // the connected body the frames were taken against
+    RigidBody* m_heldBodies[2] = {};   // the bodies the built constraint holds (the second may be null)
+    uint64_t m_registration = 0;       // the world's joints in the order they came
     bool m_dirty = true;
 };
 } // namespace engine

@@ -184,6 +184,7 @@ void PhysicsWorld::Register(Joint& j)
 {
     if (j.m_world == this) return;
     j.m_world = this;
+    j.m_registration = ++m_jointRegistrations;
     m_joints.push_back(&j);
     m_anyDirty = true;
 }
@@ -243,6 +244,11 @@ void PhysicsWorld::DetachJoint(Joint& j)
 {
     m_anyDirty = true;
     if (!j.m_constraint) return;
+    for (RigidBody*& held : j.m_heldBodies)
+    {
+        if (held) std::erase(held->m_heldBy, &j);
+        held = nullptr;
+    }
     m_bullet->world.removeConstraint(j.m_constraint.get());
     j.m_constraint.reset();
 }
@@ -251,10 +257,14 @@ void PhysicsWorld::DetachBody(RigidBody& b)
 {
     b.m_dirty = true;
     m_anyDirty = true;
-    for (Joint* j : m_joints)
-        if (j->m_constraint && b.m_rb &&
-            (&j->m_constraint->getRigidBodyA() == b.m_rb.get() || &j->m_constraint->getRigidBodyB() == b.m_rb.get()))
-            DetachJoint(*j);
+    if (!b.m_heldBy.empty())
+    {
+        // In the order the joints came, as a walk over all of them would take them out: the
+        // order Bullet is left holding the others in depends on it.
+        std::vector<Joint*> held = b.m_heldBy;
+        std::sort(held.begin(), held.end(), [](Joint* x, Joint* y) { return x->m_registration < y->m_registration; });
+        for (Joint* j : held) DetachJoint(*j);
+    }
     for (Collider* c : b.m_triggers) DetachCollider(*c);
     b.m_triggers.clear();
     b.m_solid.clear();
@@ -303,16 +313,25 @@ void PhysicsWorld::RebuildStatic(Collider& c)
     c.m_syncedVersion = c.GetTransform().Version();
 }
 
-void PhysicsWorld::RebuildBody(RigidBody& b)
+void PhysicsWorld::GatherParts(RigidBody* only)
 {
+    for (RigidBody* b : m_bodies)
+        if (!only || b == only) b->m_parts.clear();
+    for (Collider* c : m_colliders)
+        if (c->m_body && (only ? c->m_body == only : c->m_body->m_dirty)) c->m_body->m_parts.push_back(c);
+}
+
+void PhysicsWorld::RebuildBody(RigidBody& b, bool partsGathered)
+{
+    if (!partsGathered) GatherParts(&b);
     DetachBody(b);
     std::vector<Collider*> solid, triggers;
-    for (Collider* c : m_colliders)
-        if (c->m_body == &b)
-        {
-            EnsureShape(*c);
-            (c->m_isTrigger ? triggers : solid).push_back(c);
-        }
+    for (Collider* c : b.m_parts)
+    {
+        EnsureShape(*c);
+        (c->m_isTrigger ? triggers : solid).push_back(c);
+    }
+    b.m_parts.clear();
     const Transform& t = b.GetTransform();
     const btTransform pose = ToBt(t.Position(), t.Rotation());
 
@@ -452,6 +471,10 @@ void PhysicsWorld::BuildJoint(Joint& j)
                                         ToBt(j.m_ownFramePos, j.m_ownFrameRot),
                                         ToBt(j.m_connectedFramePos, j.m_connectedFrameRot));
     m_bullet->world.addConstraint(j.m_constraint.get(), !j.m_enableCollision);
+    j.m_heldBodies[0] = own;
+    j.m_heldBodies[1] = connected;
+    own->m_heldBy.push_back(&j);
+    if (connected) connected->m_heldBy.push_back(&j);
     own->m_rb->activate(true);
     if (connected) connected->m_rb->activate(true);
 }
@@ -460,14 +483,7 @@ void PhysicsWorld::BuildJoint(Joint& j)
 
 void PhysicsWorld::Sync()
 {
-    auto& project = Project::Instance();
-    for (int a = 0; a < 32; ++a)
-    {
-        uint32_t row = 0;
-        for (int l = 0; l < 32; ++l)
-            if (project.LayersCollide(a, l)) row |= 1u << l;
-        m_layerRows[size_t(a)] = row;
-    }
+    m_layerRows = Project::Instance().CollisionRows();
     if (m_reassign)
     {
         m_reassign = false;
@@ -476,8 +492,10 @@ void PhysicsWorld::Sync()
     if (m_anyDirty)
     {
         m_anyDirty = false;
+        // One walk over the colliders finds the parts of every body to rebuild.
+        GatherParts(nullptr);
         for (RigidBody* b : m_bodies)
-            if (b->m_dirty) RebuildBody(*b);
+            if (b->m_dirty) RebuildBody(*b, true);
         for (Collider* c : m_colliders)
             if (!c->m_body && (!c->m_object || c->m_shapeDirty)) RebuildStatic(*c);
         for (Joint* j : m_joints)
@@ -567,14 +585,14 @@ void PhysicsWorld::SyncPoses()
 
 void PhysicsWorld::ApplyPendingForces(float dt)
 {
-    m_preStepVelocity.resize(m_bodies.size());
-    for (size_t i = 0; i < m_bodies.size(); ++i)
+    ++m_steps;
+    for (RigidBody* b : m_bodies)
     {
-        RigidBody* b = m_bodies[i];
         btRigidBody* rb = b->m_rb.get();
+        b->m_stepVelocityOf = m_steps;
         if (!b->m_inWorld || b->m_isKinematic)
         {
-            m_preStepVelocity[i] = b->m_isKinematic && rb ? FromBt(rb->getLinearVelocity()) : Vector3(0);
+            b->m_stepVelocity = b->m_isKinematic && rb ? FromBt(rb->getLinearVelocity()) : Vector3(0);
             continue;
         }
         RigidBody::Pending& p = b->m_pending;
@@ -597,7 +615,7 @@ void PhysicsWorld::ApplyPendingForces(float dt)
             const float max = b->m_maxAngularVelocity;
             if (w.length2() > max * max) rb->setAngularVelocity(w * (max / w.length()));
         }
-        m_preStepVelocity[i] = FromBt(rb->getLinearVelocity());
+        b->m_stepVelocity = FromBt(rb->getLinearVelocity());
     }
 }
 
@@ -659,6 +677,8 @@ void PhysicsWorld::FindBeginContacts()
 {
     m_nextTouching.clear();
     m_begins.clear();
+    m_beginIndex.clear();
+    size_t lastBegin = 0;
     btDispatcher& dispatcher = m_bullet->dispatcher;
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i)
@@ -682,12 +702,14 @@ void PhysicsWorld::FindBeginContacts()
             if (!wasTouching && p.getDistance() > TOUCH_DISTANCE) continue;
             m_nextTouching.push_back(key);
             if (wasTouching) continue;
-            auto it = std::find_if(m_begins.begin(), m_begins.end(), [&](const Begin& e) { return e.key == key; });
-            if (it == m_begins.end())
+            // The points of one manifold mostly belong to one pair: the last pair first, then the index.
+            if (lastBegin >= m_begins.size() || !(m_begins[lastBegin].key == key))
             {
-                m_begins.push_back(Begin{key, Ref<Collider>(a), Ref<Collider>(b), trigger, {}, Vector3(0)});
-                it = m_begins.end() - 1;
+                auto [at, added] = m_beginIndex.try_emplace(key, m_begins.size());
+                if (added) m_begins.push_back(Begin{key, Ref<Collider>(a), Ref<Collider>(b), trigger, {}, Vector3(0)});
+                lastBegin = at->second;
             }
+            Begin* it = &m_begins[lastBegin];
             // Bullet's normal lies on body 1 and points towards body 0.
             const float sign = it->a.Get() == a ? 1.0f : -1.0f;
             const Vector3 normal = FromBt(p.m_normalWorldOnB) * sign;
@@ -784,10 +806,9 @@ std::vector<Ref<Component>> Receivers(Collider& c)
 
 void PhysicsWorld::Deliver()
 {
+    // A body that came after the step began, or has left the world since, has no velocity of it.
     auto bodyVelocity = [this](RigidBody* b) {
-        for (size_t i = 0; i < m_bodies.size() && i < m_preStepVelocity.size(); ++i)
-            if (m_bodies[i] == b) return m_preStepVelocity[i];
-        return Vector3(0);
+        return b && b->m_world == this && b->m_stepVelocityOf == m_steps ? b->m_stepVelocity : Vector3(0);
     };
     auto dynamicBody = [](Collider& c) {
         RigidBody* b = c.Body();

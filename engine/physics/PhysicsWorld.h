@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/loop/App.h"
@@ -89,11 +90,20 @@ private:
         bool trigger;
         auto operator<=>(const PairKey&) const = default;
     };
+    struct PairKeyHash
+    {
+        size_t operator()(const PairKey& k) const
+        {
+            return size_t(k.a * 0x9E3779B97F4A7C15ull ^ (k.b + (k.trigger ? 0x632BE59BD9B4E019ull : 0)));
+        }
+    };
     struct Begin;
 
     RigidBody* FindBody(const Collider& collider) const;
     void Reassign();
-    void RebuildBody(RigidBody& body);
+    // A body's colliders in world order, into its m_parts: of one body, or (null) of every dirty one.
+    void GatherParts(RigidBody* only);
+    void RebuildBody(RigidBody& body, bool partsGathered = false);
     void RebuildStatic(Collider& collider);
     void DetachBody(RigidBody& body);
     void DetachCollider(Collider& collider);
@@ -124,7 +134,9 @@ private:
     std::vector<PairKey> m_touching; // sorted
     std::vector<PairKey> m_nextTouching;
     std::vector<Begin> m_begins;
-    std::vector<Vector3> m_preStepVelocity; // by index in m_bodies
+    std::unordered_map<PairKey, size_t, PairKeyHash> m_beginIndex; // key to index in m_begins
+    uint64_t m_steps = 0;
+    uint64_t m_jointRegistrations = 0;
     float m_lastStep = 0.02f;
 };
 } // namespace engine

@@ -114,6 +114,10 @@ private:
     std::unique_ptr<btCompoundShape> m_compound;
     std::vector<Collider*> m_solid;    // by child index of the body's shape
     std::vector<Collider*> m_triggers; // followers moved with the body
+    std::vector<Joint*> m_heldBy;      // built joints holding this body
+    std::vector<Collider*> m_parts;    // gathered for a rebuild
+    Vector3 m_stepVelocity{0, 0, 0};   // linear velocity before the current step
+    uint64_t m_stepVelocityOf = 0;     // the step that velocity belongs to
     PhysicsHandle m_handle;
     Vector3 m_builtScale{0, 0, 0};
     uint64_t m_syncedVersion = 0;

@@ -1,8 +1,11 @@
 // The dartline executable: parses the command line, sets up the platform and runs the first scene.
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,11 +51,26 @@ void PrintUsage()
               "                [--autoplay N] [--screenshot FILE.png] [--settings FILE] [--window WxH]");
 }
 
+// A whole decimal number that fits a long long, and nothing else.
 bool ParseInt(const char* text, long long& out)
 {
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(text, &end, 10);
-    return end && *end == '\0' && end != text;
+    return end != text && *end == '\0' && errno != ERANGE;
+}
+
+// A whole decimal number from `min` to `max`, or none (after saying why on stderr).
+std::optional<long long> ParseNumber(const char* name, const char* text, long long min, long long max)
+{
+    long long value = 0;
+    if (!ParseInt(text, value) || value < min || value > max)
+    {
+        std::fprintf(stderr, "dartline: %s expects a whole number from %lld to %lld, not \"%s\"\n", name, min, max,
+                     text);
+        return std::nullopt;
+    }
+    return value;
 }
 
 // "WIDTHxHEIGHT", both whole numbers from 1 to 16384.
@@ -68,6 +86,8 @@ bool ParseWindowSize(const char* text, int& width, int& height)
     return true;
 }
 
+constexpr long long INT_LIMIT = std::numeric_limits<int>::max();
+
 std::optional<Options> Parse(int argc, char** argv)
 {
     Options o;
@@ -82,17 +102,11 @@ std::optional<Options> Parse(int argc, char** argv)
             }
             return argv[++i];
         };
-        auto number = [&](const char* name, long long& out) {
+        auto number = [&](const char* name, long long min, long long max) -> std::optional<long long> {
             const char* v = value(name);
-            if (!v) return false;
-            if (!ParseInt(v, out))
-            {
-                std::fprintf(stderr, "dartline: %s expects a whole number, not \"%s\"\n", name, v);
-                return false;
-            }
-            return true;
+            if (!v) return std::nullopt;
+            return ParseNumber(name, v, min, max);
         };
-        long long n = 0;
         if (a == "--headless") o.headless = true;
         else if (a == "--data-dir")
         {
@@ -102,23 +116,27 @@ std::optional<Options> Parse(int argc, char** argv)
         }
         else if (a == "--frames")
         {
-            if (!number("--frames", n) || n < 0) return std::nullopt;
-            o.frames = n;
+            auto n = number("--frames", 0, std::numeric_limits<int64_t>::max());
+            if (!n) return std::nullopt;
+            o.frames = *n;
         }
         else if (a == "--seed")
         {
-            if (!number("--seed", n)) return std::nullopt;
-            o.seed = int(n);
+            auto n = number("--seed", std::numeric_limits<int>::min(), INT_LIMIT);
+            if (!n) return std::nullopt;
+            o.seed = int(*n);
         }
         else if (a == "--level")
         {
-            if (!number("--level", n) || n < 0) return std::nullopt;
-            o.level = int(n);
+            auto n = number("--level", 0, INT_LIMIT);
+            if (!n) return std::nullopt;
+            o.level = int(*n);
         }
         else if (a == "--autoplay")
         {
-            if (!number("--autoplay", n) || n < 0) return std::nullopt;
-            o.autoplay = int(n);
+            auto n = number("--autoplay", 0, INT_LIMIT);
+            if (!n) return std::nullopt;
+            o.autoplay = int(*n);
         }
         else if (a == "--screenshot")
         {
@@ -241,14 +259,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "dartline: the first scene could not be loaded\n");
         return 1;
     }
+    int result = 0;
     if (options->autoplay)
-    {
-        int result = RunAutoPlay(app, *options->autoplay);
-        engine::net::NetPump::FinishPendingRequests();
-        return result;
-    }
-    bool ran = platform ? platform->Run(options->frames) : (app.Run(options->frames), true);
+        result = RunAutoPlay(app, *options->autoplay);
+    else
+        result = (platform ? platform->Run(options->frames) : (app.Run(options->frames), true)) ? 0 : 1;
     // The flush at quit went out as requests of its own: let them reach the services.
     engine::net::NetPump::FinishPendingRequests();
-    return ran ? 0 : 1;
+    // The quit committed the store; anything still pending (a full disk, a read-only folder, a
+    // store kept in memory) is tried once more and, failing that, the run is not a success.
+    engine::Preferences& prefs = engine::Preferences::Shared();
+    if (!prefs.Save())
+    {
+        std::fprintf(stderr, "dartline: the save data could not be written to %s; what this session changed is lost\n",
+                     prefs.File().c_str());
+        if (result == 0) result = 1;
+    }
+    return result;
 }

@@ -1,5 +1,7 @@
 #include "progression/GameProgressManager.h"
 
+#include <limits>
+
 #include "analytics/AnalyticsHandler.h"
 #include "analytics/GameLevelProgressSchema.h"
 #include "analytics/AnalyticsManager.h"
@@ -23,6 +25,9 @@ void WriteCounter(const char* key, int value)
 {
     if (auto* store = VLCore::ServiceSlot<VLCore::SaveDataManager>::Get()) store->SetInt(key, "", value);
 }
+
+// One more, stopping at the largest counter instead of wrapping to a negative one.
+int Next(int counter) { return counter == std::numeric_limits<int>::max() ? counter : counter + 1; }
 } // namespace
 
 void GameProgressManager::RegisterType()
@@ -62,7 +67,7 @@ bool GameProgressManager::CompleteStage(int levelSize, int score)
     // stand afterwards.
     const int level = m_currentLevel;
     const int stage = m_currentStage;
-    m_currentStage += 1;
+    m_currentStage = Next(m_currentStage);
     WriteCounter(PROGRESS_STAGE_KEY, m_currentStage);
     bool completedLevel = false;
     if (levelSize >= 1 && m_currentStage >= levelSize)
@@ -71,6 +76,9 @@ bool GameProgressManager::CompleteStage(int levelSize, int score)
         completedLevel = true;
     }
     Report(level, stage, ReportState::COMPLETE);
+    // What was just won is committed now, with whatever the completion's listeners changed, so
+    // a process killed at any later moment keeps it.
+    if (auto* store = VLCore::ServiceSlot<VLCore::SaveDataManager>::Get()) store->CommitChangedBuckets();
     return completedLevel;
 }
 
@@ -91,7 +99,7 @@ void GameProgressManager::OverrideStage(int stage)
 void GameProgressManager::LevelCompletedInternal()
 {
     OverrideStage(0);
-    m_currentLevel += 1;
+    m_currentLevel = Next(m_currentLevel);
     WriteCounter(PROGRESS_LEVEL_KEY, m_currentLevel);
     SendLevelCompletedEvent();
 }

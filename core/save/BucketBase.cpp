@@ -70,8 +70,15 @@ SaveTable BucketBase::BuildCompressedData() const
 std::optional<SaveTable> BucketBase::BuildDecompressedData(const SaveTable& record, std::string& error)
 {
     const SaveValue* compressed = record.Find(KEY_COMPRESSED);
-    const bool* isCompressed = compressed != nullptr ? compressed->TryGet<bool>() : nullptr;
-    if (isCompressed == nullptr || !*isCompressed) return record; // a plain record is the key table itself
+    if (compressed == nullptr) return record; // a plain record is the key table itself
+    const bool* isCompressed = compressed->TryGet<bool>();
+    if (isCompressed == nullptr)
+    {
+        // Neither form: reading it as a plain table would drop the player's data in silence.
+        error = std::string("its member \"compressed\" is a ") + compressed->KindName() + ", not true or false";
+        return std::nullopt;
+    }
+    if (!*isCompressed) return record;
 
     const SaveValue* dataMember = record.Find(KEY_DATA);
     const std::string* data = dataMember != nullptr ? dataMember->TryGet<std::string>() : nullptr;
@@ -89,7 +96,7 @@ std::optional<SaveTable> BucketBase::BuildDecompressedData(const SaveTable& reco
     std::optional<std::string> json = engine::Gzip::Decompress(*packed, MAX_TABLE_BYTES);
     if (!json)
     {
-        error = "its data is not a valid gzip stream";
+        error = "its data is not a valid gzip stream of at most " + std::to_string(MAX_TABLE_BYTES) + " bytes";
         return std::nullopt;
     }
     std::optional<SaveValue> table = JsonSerializer::JsonDecode(*json);
@@ -123,7 +130,8 @@ void BucketBase::LoadFromDisk(engine::Preferences& prefs)
     m_data.Clear();
     m_needsSaveToDisk = false;
     const std::string bucketKey = GetBucketKey();
-    const std::string stored = prefs.GetString(bucketKey, "");
+    m_loadedRecord = prefs.GetString(bucketKey, "");
+    const std::string& stored = m_loadedRecord;
     if (!stored.empty())
     {
         std::string error;
@@ -142,11 +150,37 @@ void BucketBase::LoadFromDisk(engine::Preferences& prefs)
         {
             // The next save of this bucket overwrites its record, so keep the unreadable text
             // where nothing else writes: what the player had can still be recovered.
-            prefs.SetString(bucketKey + CORRUPT_SUFFIX, stored);
+            std::optional<std::string> kept = KeepAside(prefs, stored);
             engine::Log::Warning("save bucket " + bucketKey + ": cannot read its stored record (" + error +
-                                 "); starting empty and keeping the old text under " + bucketKey + CORRUPT_SUFFIX);
+                                 "); starting empty" +
+                                 (kept ? " and keeping the old text under " + *kept
+                                       : std::string(" (no room left to keep another copy of it)")));
         }
     }
     ProcessDataFromDisk();
+}
+std::optional<std::string> BucketBase::KeepLoadedRecordAside(engine::Preferences& prefs) const
+{
+    if (m_loadedRecord.empty()) return std::nullopt;
+    return KeepAside(prefs, m_loadedRecord);
+}
+
+std::optional<std::string> BucketBase::KeepAside(engine::Preferences& prefs, const std::string& text) const
+{
+    const std::string base = GetBucketKey() + CORRUPT_SUFFIX;
+    std::optional<std::string> freeKey;
+    for (int copy = 1; copy <= MAX_CORRUPT_COPIES; ++copy)
+    {
+        const std::string key = copy == 1 ? base : base + "." + std::to_string(copy);
+        if (!prefs.HasKey(key))
+        {
+            if (!freeKey) freeKey = key;
+            continue;
+        }
+        // The same damage seen again (every start until the bucket is saved) is kept once.
+        if (prefs.GetString(key, "") == text) return key;
+    }
+    if (freeKey) prefs.SetString(*freeKey, text);
+    return freeKey;
 }
 } // namespace VLCore

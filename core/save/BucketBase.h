@@ -16,7 +16,8 @@ namespace VLCore
 // One bucket of the save store: a key table kept in memory and stored as one record in the
 // preference store under the bucket's key. The record holds the table as JSON, gzip-compressed
 // and Base64-encoded. A record that cannot be read is set aside under the bucket key followed
-// by ".corrupt", and the bucket starts empty, so the player's data survives for recovery.
+// by ".corrupt" (then ".corrupt.2", ... for later different ones, never replacing a copy), and
+// the bucket starts empty, so the player's data survives for recovery.
 class BucketBase
 {
 public:
@@ -30,6 +31,9 @@ public:
     // The largest key table a record may inflate to: far above anything the game writes (a few
     // KB), far below what would hurt a phone. A bigger record is unreadable, not a crash.
     static constexpr size_t MAX_TABLE_BYTES = 8u << 20;
+    // How many different unreadable records of one bucket are kept aside; later ones are only
+    // reported, so a record broken on every start cannot fill the store.
+    static constexpr int MAX_CORRUPT_COPIES = 5;
 
     virtual ~BucketBase() = default;
 
@@ -72,6 +76,11 @@ public:
     // The key table of a record, or none with the reason in `error`.
     static std::optional<SaveTable> BuildDecompressedData(const SaveTable& record, std::string& error);
 
+    // Keeps the record text this bucket was loaded from under the first free ".corrupt" key
+    // (unless one already holds the same text), for a record whose values turned out unusable.
+    // Returns the key that holds the copy, or none (no record, or no free key left).
+    std::optional<std::string> KeepLoadedRecordAside(engine::Preferences& prefs) const;
+
     const SaveTable& Data() const { return m_data; }
     bool NeedsSaveToDisk() const { return m_needsSaveToDisk; }
 
@@ -85,6 +94,12 @@ protected:
     bool m_needsSaveToDisk = false;
 
 private:
+    std::optional<std::string> KeepAside(engine::Preferences& prefs, const std::string& text) const;
+
+    // The record text as it was loaded, so that what the player had can still be set aside
+    // after the table has changed in memory.
+    std::string m_loadedRecord;
+
     // The table as the store's JSON text; a value the writer cannot spell (a number that is not
     // finite) is left out and reported rather than costing the whole bucket its save.
     std::string EncodeTable() const;

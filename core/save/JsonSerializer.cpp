@@ -341,6 +341,18 @@ private:
 };
 } // namespace
 
+bool JsonSerializer::IsValidUtf8(std::string_view text)
+{
+    for (size_t pos = 0; pos < text.size();)
+    {
+        const size_t start = pos;
+        // A written U+FFFD is text like any other; only a replaced byte is damage.
+        if (NextCodePoint(text, pos) == REPLACEMENT_CHARACTER && text.substr(start, pos - start) != "\xEF\xBF\xBD")
+            return false;
+    }
+    return true;
+}
+
 std::optional<std::string> JsonSerializer::JsonEncode(const SaveValue& value)
 {
     std::string out;

@@ -22,6 +22,10 @@ public:
     // The value the text describes, or none when the text is not well-formed JSON.
     static std::optional<SaveValue> JsonDecode(std::string_view text);
 
+    // True when the text is well-formed UTF-8. The writer spells a byte that is not as U+FFFD,
+    // so two such texts that differ only there would come back as one.
+    static bool IsValidUtf8(std::string_view text);
+
     // The general format with at most 15 significant digits: "3", "-0.25", "1E+20", "1E-05".
     // The number must be finite.
     static std::string FormatNumber(double value);

@@ -9,6 +9,7 @@
 #include "core/save/BucketDevice.h"
 #include "core/save/BucketHaptic.h"
 #include "core/save/BucketUseStats.h"
+#include "core/save/JsonSerializer.h"
 
 namespace VLCore
 {
@@ -119,10 +120,18 @@ const SaveValue* SaveDataManager::Find(const std::string& key, const std::string
     return bucket != nullptr ? bucket->FindValue(FullKey(key, subKey)) : nullptr;
 }
 
-void SaveDataManager::ThrowWrongType(const std::string& key, const std::string& subKey, const SaveValue& value,
-                                     const char* wanted)
+void SaveDataManager::ReportWrongType(const std::string& key, const std::string& subKey, const SaveValue& value,
+                                      const char* wanted, BucketBase* bucket) const
 {
-    throw std::logic_error("save key '" + FullKey(key, subKey) + "' holds a " + value.KindName() + ", read as " + wanted);
+    const std::string fullKey = FullKey(key, subKey);
+    if (!m_reportedWrongTypes.insert(fullKey).second) return;
+    // Enough of the value to recognise it; the whole of it is in the copy kept aside.
+    std::string text = JsonSerializer::JsonEncode(value).value_or("unprintable");
+    if (text.size() > 80) text = text.substr(0, 77) + "...";
+    std::optional<std::string> kept = bucket != nullptr ? bucket->KeepLoadedRecordAside(*m_preferences) : std::nullopt;
+    engine::Log::Warning("save key '" + fullKey + "' holds a " + value.KindName() + " (" +
+                         text + ") where " + wanted + " belongs; reading the default" +
+                         (kept ? "; the stored record is kept under " + *kept : std::string()));
 }
 
 int SaveDataManager::GetInt(const std::string& key, const std::string& subKey, int defaultValue) const
@@ -137,7 +146,8 @@ int SaveDataManager::GetInt(const std::string& key, const std::string& subKey, i
     if (const int64_t* l = value->TryGet<int64_t>())
         if (*l >= std::numeric_limits<int32_t>::min() && *l <= std::numeric_limits<int32_t>::max())
             return static_cast<int>(*l);
-    ThrowWrongType(key, subKey, *value, "an integer");
+    ReportWrongType(key, subKey, *value, "a 32-bit integer", bucket);
+    return defaultValue;
 }
 
 int64_t SaveDataManager::GetLong(const std::string& key, const std::string& subKey, int64_t defaultValue) const
@@ -146,7 +156,11 @@ int64_t SaveDataManager::GetLong(const std::string& key, const std::string& subK
     const SaveValue* value = Find(key, subKey, bucket);
     if (value == nullptr) return defaultValue;
     const std::string* text = value->TryGet<std::string>();
-    if (text == nullptr) return defaultValue;
+    if (text == nullptr)
+    {
+        ReportWrongType(key, subKey, *value, "a 64-bit integer as text", bucket);
+        return defaultValue;
+    }
     return ParseLong(*text).value_or(0);
 }
 
@@ -162,7 +176,8 @@ float SaveDataManager::GetFloat(const std::string& key, const std::string& subKe
     if (const int32_t* i = value->TryGet<int32_t>()) return static_cast<float>(*i);
     if (const int64_t* l = value->TryGet<int64_t>()) return static_cast<float>(*l);
     if (const double* d = value->TryGet<double>()) return static_cast<float>(*d);
-    ThrowWrongType(key, subKey, *value, "a float");
+    ReportWrongType(key, subKey, *value, "a float", bucket);
+    return defaultValue;
 }
 
 bool SaveDataManager::GetBool(const std::string& key, const std::string& subKey, bool defaultValue) const
@@ -179,7 +194,8 @@ std::string SaveDataManager::GetString(const std::string& key, const std::string
     if (value == nullptr)
         return m_preferences->HasKey(key) ? m_preferences->GetString(key, defaultValue) : defaultValue;
     if (const std::string* text = value->TryGet<std::string>()) return *text;
-    ThrowWrongType(key, subKey, *value, "a text");
+    ReportWrongType(key, subKey, *value, "a text", bucket);
+    return defaultValue;
 }
 
 void SaveDataManager::SetValue(const std::string& key, const std::string& subKey, SaveValue value)
@@ -191,7 +207,16 @@ void SaveDataManager::SetValue(const std::string& key, const std::string& subKey
                            FullKey(key, subKey) + "' is not stored");
         return;
     }
-    bucket->SetValue(FullKey(key, subKey), std::move(value));
+    const std::string fullKey = FullKey(key, subKey);
+    if (!JsonSerializer::IsValidUtf8(fullKey))
+    {
+        // The stored record spells keys as UTF-8 text: such a key would come back merged with
+        // every other key that differs from it only in the broken bytes.
+        engine::Log::Error("save key '" + key + "' with sub-key of " + std::to_string(subKey.size()) +
+                           " bytes is not valid UTF-8; the value is not stored");
+        return;
+    }
+    bucket->SetValue(fullKey, std::move(value));
 }
 
 void SaveDataManager::SetInt(const std::string& key, const std::string& subKey, int value)
@@ -234,16 +259,16 @@ void SaveDataManager::SaveToDisk()
     for (auto& bucket : m_buckets) bucket->SaveToDisk(*m_preferences);
 }
 
-void SaveDataManager::Save()
+bool SaveDataManager::CommitChangedBuckets()
 {
     SaveToDisk();
-    m_preferences->Save();
+    return m_preferences->Save();
 }
 
 void SaveDataManager::DoOnPause(bool paused)
 {
-    if (paused) Save();
+    if (paused) CommitChangedBuckets();
 }
 
-void SaveDataManager::DoOnQuit() { Save(); }
+void SaveDataManager::DoOnQuit() { CommitChangedBuckets(); }
 } // namespace VLCore

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/save/BucketBase.h"
@@ -19,9 +20,15 @@ namespace VLCore
 // key (which selects its bucket) and an optional sub-key appended to it without separator. Each
 // bucket is one record in the preference store; only buckets with changes are written at a save.
 //
-// Reading a key with another type than it holds (an integer read of a text) is a programming
-// error and throws std::logic_error. Reading a key no bucket declares yields the default;
-// writing one is reported and ignored.
+// Stored data is outside input: a key holding another type than its read asks for (a text where
+// an integer belongs) reads as the default, is reported once, and the bucket's record as it was
+// loaded is kept under "<bucket>.corrupt" before anything can overwrite it. Reading a key no
+// bucket declares yields the default; writing one is reported and ignored.
+//
+// Progress is committed when it is made: a caller that has just changed something the player
+// must not lose (a won level, a purchase, an unlock, a collected reward) calls
+// CommitChangedBuckets() (or Save(), the same), which writes the changed buckets and commits
+// them in one transaction.
 class SaveDataManager
 {
 public:
@@ -105,10 +112,16 @@ public:
 
     // Writes every bucket with changes into the preference store (not yet committed).
     void SaveToDisk();
-    // SaveToDisk, then commits the preference store.
-    void Save();
+    // SaveToDisk, then commits the preference store in one transaction. True when everything
+    // written so far is on disk. When the commit fails, the failure is logged, the changes stay
+    // pending and the next commit tries them again; LastCommitFailed() then tells.
+    bool CommitChangedBuckets();
+    // The same as CommitChangedBuckets().
+    bool Save() { return CommitChangedBuckets(); }
     void DoOnPause(bool paused);
     void DoOnQuit();
+    // True when changes wait because the last commit did not reach the disk.
+    bool LastCommitFailed() const { return m_preferences->HasUnsavedChanges(); }
 
     BucketBase* GetBucketForKey(const std::string& key) const;
     // Adds a bucket; one with the key of a bucket already present replaces it only when allowed.
@@ -133,8 +146,10 @@ private:
     }
     // The stored value of the full key, or nullptr; `bucket` is the owning bucket or nullptr.
     const SaveValue* Find(const std::string& key, const std::string& subKey, BucketBase*& bucket) const;
-    [[noreturn]] static void ThrowWrongType(const std::string& key, const std::string& subKey, const SaveValue& value,
-                                            const char* wanted);
+    // A stored value unusable for its read: reported once per key, its bucket's loaded record
+    // kept aside. The read then returns its default.
+    void ReportWrongType(const std::string& key, const std::string& subKey, const SaveValue& value,
+                         const char* wanted, BucketBase* bucket) const;
 
     engine::Preferences* m_preferences;
     IDelegate* m_delegate = nullptr;
@@ -142,6 +157,7 @@ private:
     std::unordered_map<std::string, BucketBase*> m_storageKeyBucketDict;
     BucketList m_buckets;
     bool m_keysDeclared = false;
+    mutable std::unordered_set<std::string> m_reportedWrongTypes;
 };
 
 template <typename T> std::vector<T> SaveDataManager::GetList(const std::string& key, const std::string& subKey) const
@@ -149,7 +165,8 @@ template <typename T> std::vector<T> SaveDataManager::GetList(const std::string&
     std::string text = GetString(key, subKey, "");
     if (text.empty()) return {};
     if (auto list = SavedCollectionText::ListFromText<T>(text)) return std::move(*list);
-    engine::Log::Warning("save key '" + FullKey(key, subKey) + "' does not hold a list of the requested type; reading it as empty");
+    BucketBase* bucket;
+    if (const SaveValue* value = Find(key, subKey, bucket)) ReportWrongType(key, subKey, *value, "a list", bucket);
     return {};
 }
 
@@ -159,8 +176,9 @@ std::map<K, V> SaveDataManager::GetDictionary(const std::string& key, const std:
     std::string text = GetString(key, subKey, "");
     if (text.empty()) return {};
     if (auto dictionary = SavedCollectionText::DictionaryFromText<K, V>(text)) return std::move(*dictionary);
-    engine::Log::Warning("save key '" + FullKey(key, subKey) +
-                         "' does not hold a dictionary of the requested types; reading it as empty");
+    BucketBase* bucket;
+    if (const SaveValue* value = Find(key, subKey, bucket))
+        ReportWrongType(key, subKey, *value, "a dictionary", bucket);
     return {};
 }
 

@@ -2,11 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <ctime>
 #include <limits>
 #include <system_error>
 
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
+#include "engine/loop/Time.h"
 
 namespace engine
 {
@@ -41,9 +43,66 @@ std::string ColumnText(sqlite3_stmt* statement, int column)
 
 Preferences::Preferences(const std::filesystem::path& databaseFile) : m_file(databaseFile)
 {
-    if (Open() && !Load()) Close();
-    if (m_db == nullptr)
-        Log::Error("preferences: keeping values in memory only; nothing will be saved to " + m_file.string());
+    if (OpenAndLoad()) return;
+    if (m_damaged)
+    {
+        const std::string reason = m_openError;
+        if (MoveDamagedFileAside() && OpenAndLoad())
+        {
+            Log::Warning("preferences: " + m_file.string() + " is damaged (" + reason + "); it is kept as " +
+                         m_movedAsideTo.string() + " and a fresh store is started");
+            return;
+        }
+    }
+    Log::Error("preferences: cannot use " + m_file.string() + " (" + m_openError +
+               "); keeping values in memory only, nothing of this session will be saved");
+}
+
+bool Preferences::OpenAndLoad()
+{
+    m_openError.clear();
+    m_damaged = false;
+    m_values.clear();
+    if (Open() && Load()) return true;
+    Close();
+    m_values.clear();
+    return false;
+}
+
+bool Preferences::MoveDamagedFileAside()
+{
+    // Compact UTC time, so names sort by when the damage was found.
+    const std::time_t seconds = static_cast<std::time_t>(Clock::UtcNowMilliseconds() / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::filesystem::path aside = m_file;
+    aside += std::string(".damaged-") + stamp;
+    for (int n = 2; std::filesystem::exists(aside); ++n)
+    {
+        aside = m_file;
+        aside += std::string(".damaged-") + stamp + "-" + std::to_string(n);
+    }
+    std::error_code error;
+    std::filesystem::rename(m_file, aside, error);
+    if (error)
+    {
+        m_openError += "; cannot move it aside: " + error.message();
+        return false;
+    }
+    // The journal files belong to the damaged content; a fresh database must not replay them.
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+    {
+        std::filesystem::path journal = m_file;
+        journal += suffix;
+        std::filesystem::path journalAside = aside;
+        journalAside += suffix;
+        std::error_code ignored;
+        if (std::filesystem::exists(journal, ignored)) std::filesystem::rename(journal, journalAside, ignored);
+    }
+    m_movedAsideTo = aside;
+    return true;
 }
 
 Preferences::~Preferences() { Close(); }
@@ -60,9 +119,11 @@ void Preferences::ResetShared() { SharedSlot().reset(); }
 bool Preferences::Open()
 {
     auto fail = [this](const std::string& what) {
-        std::string detail = m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory";
-        Log::Error("preferences: cannot " + what + " " + m_file.string() + ": " + detail);
-        Close();
+        const int code = m_db != nullptr ? sqlite3_errcode(m_db) : SQLITE_NOMEM;
+        m_openError = "cannot " + what + " it: " + (m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory");
+        // Content that is not a database, or a damaged one; anything else (no access, busy, a
+        // folder in the way) is left where it is.
+        m_damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
         return false;
     };
 
@@ -84,6 +145,21 @@ bool Preferences::Open()
     if (mode != "wal")
         Log::Warning("preferences: " + m_file.string() + " uses journal mode '" + mode + "' instead of wal");
 
+    // A file cut short can still have a readable header and table; the check reads every page
+    // (a few of them: the store is small), so a half file is found here and not by a later save.
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return fail("check");
+    rc = sqlite3_step(check);
+    std::string verdict = rc == SQLITE_ROW ? ColumnText(check, 0) : std::string();
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return fail("check");
+    if (verdict != "ok")
+    {
+        m_openError = "its integrity check says: " + verdict;
+        m_damaged = true;
+        return false;
+    }
+
     if (sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("configure");
     if (sqlite3_exec(m_db, CREATE_TABLE_SQL, nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -98,11 +174,13 @@ bool Preferences::Open()
 bool Preferences::Load()
 {
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(m_db, SELECT_SQL, -1, &select, nullptr) != SQLITE_OK)
-    {
-        Log::Error("preferences: cannot read " + m_file.string() + ": " + sqlite3_errmsg(m_db));
+    auto fail = [this]() {
+        const int code = sqlite3_errcode(m_db);
+        m_openError = std::string("cannot read it: ") + sqlite3_errmsg(m_db);
+        m_damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
         return false;
-    }
+    };
+    if (sqlite3_prepare_v2(m_db, SELECT_SQL, -1, &select, nullptr) != SQLITE_OK) return fail();
     int rc;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW)
     {
@@ -138,12 +216,13 @@ bool Preferences::Load()
         Log::Warning("preferences: ignoring row '" + key + "' of kind '" + kind + "' with an unexpected value in " +
                      m_file.string());
     }
-    sqlite3_finalize(select);
     if (rc != SQLITE_DONE)
     {
-        Log::Error("preferences: cannot read " + m_file.string() + ": " + sqlite3_errmsg(m_db));
+        fail();
+        sqlite3_finalize(select);
         return false;
     }
+    sqlite3_finalize(select);
     return true;
 }
 
@@ -206,27 +285,29 @@ void Preferences::DeleteAll()
     m_pendingDeleteAll = true;
 }
 
-bool Preferences::HasUnsavedChanges() const { return m_db != nullptr && (m_pendingDeleteAll || !m_pending.empty()); }
+bool Preferences::HasUnsavedChanges() const { return m_pendingDeleteAll || !m_pending.empty(); }
 
-void Preferences::Save()
+bool Preferences::Save()
 {
+    if (!HasUnsavedChanges()) return true;
     if (m_db == nullptr)
     {
-        // Reported once at open; the values live on in memory for this run.
-        m_pending.clear();
-        m_pendingDeleteAll = false;
-        return;
+        // Said once at open, and once more at the first save that has something to lose.
+        if (!m_reportedMemoryOnly)
+            Log::Error("preferences: cannot save to " + m_file.string() + ": the store is kept in memory only");
+        m_reportedMemoryOnly = true;
+        return false;
     }
-    if (!HasUnsavedChanges()) return;
     if (Commit())
     {
         m_pending.clear();
         m_pendingDeleteAll = false;
-        return;
+        return true;
     }
     Log::Error("preferences: cannot save to " + m_file.string() + ": " + sqlite3_errmsg(m_db) +
-               "; the changes are kept for the next save");
+               "; the next save tries again");
     if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 bool Preferences::Commit()

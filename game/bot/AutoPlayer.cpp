@@ -29,7 +29,7 @@ using engine::Vector3;
 std::string AutoPlayer::LevelResult::Line() const
 {
     char buffer[160];
-    std::snprintf(buffer, sizeof buffer, "Level %d  %-4s %s  throws %d  time %.2f s", levelNumber, sceneName.c_str(),
+    std::snprintf(buffer, sizeof buffer, "Level %lld  %-4s %s  throws %d  time %.2f s", static_cast<long long>(levelNumber), sceneName.c_str(),
                   won ? "won " : "lost", throws, gameSeconds);
     return buffer;
 }
@@ -104,7 +104,7 @@ engine::Routine AutoPlayer::PlayOneLevel(LevelResult& result)
     // Give the level's objects their first frame.
     co_await engine::NextFrame{};
     LevelSolution* solution = FindSolution();
-    result.levelNumber = VLGameplay::GameProgressManager::CurrentLevel() + 1;
+    result.levelNumber = int64_t(VLGameplay::GameProgressManager::CurrentLevel()) + 1;
     if (!solution)
     {
         engine::Log::Error("bot: no level with a solution came up");

@@ -24,7 +24,7 @@ class AutoPlayer : public engine::Component
 public:
     struct LevelResult
     {
-        int levelNumber = 0; // as shown to the player
+        int64_t levelNumber = 0; // as shown to the player
         std::string sceneName;
         bool won = false;
         int throws = 0;

@@ -21,7 +21,7 @@ void GameScreen::OnCreate()
     m_collidedToken = GameplayEvents::SubscribeDartsCollidedEvent([this] { GameplayEvents_DartsCollidedEvent(); });
     // Set once: the label keeps the level this screen was made for.
     if (engine::Text* label = m_levelNumber.Get())
-        label->SetText("Level " + std::to_string(VLGameplay::GameProgressManager::CurrentLevel() + 1));
+        label->SetText("Level " + std::to_string(int64_t(VLGameplay::GameProgressManager::CurrentLevel()) + 1));
 }
 
 void GameScreen::OnDestroy()

@@ -103,6 +103,24 @@ TEST_F(StartUpTest, ASecondStartUpComponentRemovesItsObjectAndCreatesNothing)
     EXPECT_EQ(Store().GetInt(VLCore::BucketUseStats::KEY_STATS_BOOT_COUNT), 1) << "the boot is counted once";
 }
 
+TEST_F(StartUpTest, WrongTypedUseCountsStopNeitherStartUpNorThePauseSave)
+{
+    // A plain record is read as the key table itself.
+    const std::string damaged = "{\"stats_boot_count\":\"many\", \"stats_session_count\":\"lots\"}";
+    engine::Preferences::Shared().SetString(VLCore::BucketUseStats::BUCKET_KEY, damaged);
+    engine::Preferences::Shared().Save();
+
+    Boot();
+    RunFrames(1);
+    ASSERT_NE(Ostrel::Instance().Core(), nullptr) << "start-up completed";
+    EXPECT_EQ(Store().GetInt(VLCore::BucketUseStats::KEY_STATS_BOOT_COUNT), 1) << "counted from the default";
+    App().NotifyPause(true);
+    EXPECT_FALSE(engine::Preferences::Shared().HasUnsavedChanges()) << "the pause saved";
+    engine::Preferences reader(engine::Preferences::Shared().File());
+    EXPECT_EQ(reader.GetString(std::string(VLCore::BucketUseStats::BUCKET_KEY) + ".corrupt"), damaged);
+    EXPECT_NE(reader.GetString(VLCore::BucketUseStats::BUCKET_KEY), damaged);
+}
+
 TEST_F(StartUpTest, ResumeNeitherFlushesNorSavesWhilePauseDoesBothBeforeTheLowPriorityListeners)
 {
     Boot();

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -321,6 +322,13 @@ TEST_F(SaveStoreTest, UnreadableRecordIsKeptAsideAndTheStoreStaysUsable)
         {"inner table not an object", CompressedRecord("[\"progress_manager_level\", 3]")},
         {"inner table not JSON", CompressedRecord("{\"progress_manager_level\":")},
         {"no data member", "{\"version\":\"0.0.1.0\", \"compressed\":true}"},
+        {"compressed is the text true",
+         "{\"version\":\"0.0.1.0\", \"compressed\":\"true\", \"data\":\"" +
+             engine::Base64::Encode(engine::Gzip::Compress("{\"progress_manager_level\":3}")) + "\"}"},
+        {"compressed is a number", "{\"compressed\":1, \"progress_manager_level\":3}"},
+        {"compressed is null", "{\"compressed\":null, \"progress_manager_level\":3}"},
+        {"inflates past the cap",
+         CompressedRecord("{\"a\":\"" + std::string(BucketBase::MAX_TABLE_BYTES, 'x') + "\"}")},
     };
     for (const auto& [what, corrupt] : cases)
     {
@@ -353,6 +361,26 @@ TEST_F(SaveStoreTest, UnreadableRecordIsKeptAsideAndTheStoreStaysUsable)
     }
 }
 
+TEST_F(SaveStoreTest, EveryDifferentUnreadableRecordIsKeptUpToABoundAndNoCopyIsReplaced)
+{
+    const int extra = 2;
+    std::vector<std::string> records;
+    for (int i = 0; i < BucketBase::MAX_CORRUPT_COPIES + extra; ++i)
+        records.push_back("{\"progress_manager_level\": " + std::to_string(i)); // cut short
+    for (const std::string& record : records)
+    {
+        m_prefs->SetString(GAMEPLAY, record);
+        Open();
+        Open(); // the same damage seen again on the next start is kept once
+    }
+    const std::string base = std::string(GAMEPLAY) + ".corrupt";
+    for (int i = 0; i < BucketBase::MAX_CORRUPT_COPIES; ++i)
+        EXPECT_EQ(m_prefs->GetString(i == 0 ? base : base + "." + std::to_string(i + 1)), records[i]) << i;
+    EXPECT_FALSE(m_prefs->HasKey(base + "." + std::to_string(BucketBase::MAX_CORRUPT_COPIES + 1)));
+    EXPECT_EQ(m_problems.size(), 2u * records.size()); // each start still says what it found
+    EXPECT_NE(m_problems.back().find("no room"), std::string::npos) << m_problems.back();
+}
+
 TEST_F(SaveStoreTest, DeleteAllEmptiesEveryBucketAndTheNextSaveWritesEmptyTables)
 {
     SaveDataManager& store = Open();
@@ -381,15 +409,68 @@ TEST_F(SaveStoreTest, UndeclaredKeysReadTheDefaultAndAreNotWritten)
     for (const auto& bucket : store.Buckets()) EXPECT_FALSE(bucket->NeedsSaveToDisk()) << bucket->GetBucketKey();
 }
 
-TEST_F(SaveStoreTest, ReadingAKeyAsAnotherTypeIsAProgrammingError)
+TEST_F(SaveStoreTest, AStoredValueOfTheWrongTypeReadsAsTheDefaultOnceReportedAndKeptAside)
+{
+    struct Case
+    {
+        const char* key;
+        const char* stored; // the value's JSON inside the bucket's table
+        std::function<bool(SaveDataManager&)> readsDefault;
+    };
+    const Case cases[] = {
+        {"progress_manager_level", "\"3\"", [](SaveDataManager& s) { return s.GetInt("progress_manager_level", "", 7) == 7; }},
+        {"progress_manager_level", "1.5", [](SaveDataManager& s) { return s.GetInt("progress_manager_level", "", 7) == 7; }},
+        {"progress_manager_level", "null", [](SaveDataManager& s) { return s.GetInt("progress_manager_level", "", 7) == 7; }},
+        {"progress_manager_level", "true", [](SaveDataManager& s) { return s.GetInt("progress_manager_level", "", 7) == 7; }},
+        {"progress_manager_level", "1099511627776",
+         [](SaveDataManager& s) { return s.GetInt("progress_manager_level", "", 7) == 7; }},
+        {"stats_boot_count", "\"many\"", [](SaveDataManager& s) { return s.GetInt("stats_boot_count", "", 0) == 0; }},
+        {"haptic_enabled", "\"on\"", [](SaveDataManager& s) { return s.GetBool("haptic_enabled", "", true); }},
+        {"current_cosmetic", "2", [](SaveDataManager& s) { return s.GetString("current_cosmetic", "", "d") == "d"; }},
+        {"progress_reward_current_progress", "[1]",
+         [](SaveDataManager& s) { return s.GetFloat("progress_reward_current_progress", "", 0.5f) == 0.5f; }},
+        {"simple_bank_money", "12", [](SaveDataManager& s) { return s.GetLong("simple_bank_money", "", 9) == 9; }},
+        {"unlocked_items", "\"not a list\"", [](SaveDataManager& s) { return s.GetList<std::string>("unlocked_items").empty(); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        m_problems.clear();
+        m_prefs->DeleteAll();
+        m_prefs->Save();
+        SaveDataManager& probe = Open();
+        const std::string bucketKey = probe.GetBucketForKey(c.key)->GetBucketKey();
+        const std::string record = CompressedRecord(std::string("{\"") + c.key + "\":" + c.stored + "}");
+        m_prefs->SetString(bucketKey, record);
+
+        SaveDataManager& store = Open();
+        EXPECT_TRUE(c.readsDefault(store));
+        EXPECT_TRUE(c.readsDefault(store)); // and again, without a second report
+        ASSERT_EQ(m_problems.size(), 1u);
+        EXPECT_NE(m_problems[0].find(c.key), std::string::npos) << m_problems[0];
+        EXPECT_NE(m_problems[0].find(c.stored), std::string::npos) << m_problems[0];
+        EXPECT_EQ(m_prefs->GetString(bucketKey + ".corrupt"), record);
+
+        // The game writes over the value; the original survives the save and the next start.
+        store.SetInt("progress_manager_stage", "", 1);
+        store.SetInt("stats_session_count", "", 1);
+        store.SetFloat("progress_reward_current_progress", "x", 1.0f);
+        Restart();
+        EXPECT_EQ(m_prefs->GetString(bucketKey + ".corrupt"), record);
+    }
+}
+
+TEST_F(SaveStoreTest, AKeyThatIsNotUtf8IsRefusedRatherThanMergedWithAnother)
 {
     SaveDataManager& store = Open();
-    store.SetString("progress_manager_level", "", "three");
-    EXPECT_THROW(store.GetInt("progress_manager_level", "", 0), std::logic_error);
-    EXPECT_THROW(store.GetFloat("progress_manager_level", "", 0.0f), std::logic_error);
-    store.SetFloat("current_cosmetic", "", 1.5f);
-    EXPECT_THROW(store.GetString("current_cosmetic", "", ""), std::logic_error);
-    EXPECT_THROW(store.GetInt("current_cosmetic", "", 0), std::logic_error);
+    store.SetInt("upgrade_manager_upgrade", "speed\xff", 1);
+    store.SetInt("upgrade_manager_upgrade", "speed\xfe", 2);
+    store.SetInt("upgrade_manager_upgrade", "speed\xef\xbf\xbd", 3); // a real U+FFFD is text
+    EXPECT_EQ(m_problems.size(), 2u);
+    SaveDataManager& reloaded = Restart();
+    EXPECT_EQ(reloaded.GetInt("upgrade_manager_upgrade", "speed\xff", -1), -1);
+    EXPECT_EQ(reloaded.GetInt("upgrade_manager_upgrade", "speed\xfe", -1), -1);
+    EXPECT_EQ(reloaded.GetInt("upgrade_manager_upgrade", "speed\xef\xbf\xbd", -1), 3);
 }
 
 TEST_F(SaveStoreTest, AValueTheWriterCannotSpellIsLeftOutAndTheRestIsSaved)

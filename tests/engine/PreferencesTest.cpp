@@ -19,6 +19,7 @@
 
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
+#include "engine/loop/Time.h"
 #include "engine/prefs/Preferences.h"
 #include "tests/support/TempFolder.h"
 
@@ -230,37 +231,75 @@ TEST_F(PreferencesTest, AProcessKilledMidwayKeepsExactlyWhatItCommitted)
     }
 }
 
-TEST_F(PreferencesTest, AnUnusableFileIsReportedKeptAndWorkedAroundInMemory)
+TEST_F(PreferencesTest, ADamagedFileIsMovedAsideWholeAndAFreshStoreStarted)
 {
+    // A real store of a few pages, to cut in half.
+    auto halfOfARealStore = [](const std::filesystem::path& f) {
+        {
+            Preferences prefs(f);
+            for (int i = 0; i < 200; ++i) prefs.SetString("key" + std::to_string(i), std::string(100, 'v'));
+            prefs.Save();
+        }
+        sqlite3* db = nullptr; // fold the journal in, so the cut meets the database itself
+        sqlite3_open(f.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+    };
     struct Case { const char* name; std::function<void(const std::filesystem::path&)> make; };
     const Case cases[] = {
         {"garbage", [](const std::filesystem::path& f) { std::ofstream(f, std::ios::binary) << std::string(4096, '\x5a'); }},
         {"truncated header", [](const std::filesystem::path& f) { std::ofstream(f, std::ios::binary) << "SQLite format 3"; }},
-        {"directory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
+        {"cut in half", halfOfARealStore},
     };
+    Clock::SetNow([] { return int64_t(1798761600000); }); // 2027-01-01 00:00:00 UTC
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         std::filesystem::path file = m_dir / (std::string(c.name) + ".db");
         c.make(file);
-        std::string before = std::filesystem::is_regular_file(file) ? ReadAll(file) : "";
-        m_errors.clear();
+        const std::string before = ReadAll(file);
+        std::vector<std::string> warnings;
+        int token = Log::AddListener([&](Log::Level level, const std::string& text) {
+            if (level != Log::Level::Info) warnings.push_back(text);
+        });
         {
             Preferences prefs(file);
-            EXPECT_FALSE(prefs.IsPersistent());
-            ASSERT_FALSE(m_errors.empty());
-            EXPECT_NE(m_errors.front().find(file.string()), std::string::npos) << m_errors.front();
-            prefs.SetInt("still", 5);
-            EXPECT_EQ(prefs.GetInt("still"), 5);
-            prefs.Save();
-            EXPECT_EQ(prefs.GetInt("still"), 5);
+            EXPECT_TRUE(prefs.IsPersistent());
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("damaged"), std::string::npos) << warnings[0];
+            std::filesystem::path aside = file;
+            aside += ".damaged-20270101T000000Z";
+            EXPECT_EQ(prefs.MovedAsideTo(), aside);
+            EXPECT_NE(warnings[0].find(aside.string()), std::string::npos) << warnings[0];
+            EXPECT_EQ(ReadAll(aside), before) << "the damaged file is kept byte for byte";
+            EXPECT_FALSE(prefs.HasKey("key1"));
+            prefs.SetInt("fresh", 5);
+            EXPECT_TRUE(prefs.Save());
         }
-        ASSERT_TRUE(std::filesystem::exists(file));
-        if (std::filesystem::is_regular_file(file))
-        {
-            EXPECT_EQ(ReadAll(file), before);
-        }
+        Log::RemoveListener(token);
+        Preferences reopened(file);
+        EXPECT_EQ(reopened.GetInt("fresh"), 5) << "the fresh store is used on the next start, not memory";
+        EXPECT_TRUE(reopened.MovedAsideTo().empty());
     }
+    Clock::UseSystem();
+}
+
+TEST_F(PreferencesTest, AFileOutOfReachIsLeftAloneAndEverySaveOfTheStoreInMemoryFails)
+{
+    std::filesystem::path file = m_dir / "folder.db";
+    std::filesystem::create_directory(file);
+    Preferences prefs(file);
+    EXPECT_FALSE(prefs.IsPersistent());
+    ASSERT_FALSE(m_errors.empty());
+    EXPECT_NE(m_errors.front().find(file.string()), std::string::npos) << m_errors.front();
+    EXPECT_TRUE(prefs.Save()) << "nothing changed, nothing lost";
+    prefs.SetInt("still", 5);
+    EXPECT_EQ(prefs.GetInt("still"), 5);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(prefs.HasUnsavedChanges());
+    EXPECT_FALSE(prefs.Save()) << "still nowhere to write";
+    EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
 TEST_F(PreferencesTest, AFailedSaveKeepsItsChangesForTheNextOne)
@@ -276,7 +315,7 @@ TEST_F(PreferencesTest, AFailedSaveKeepsItsChangesForTheNextOne)
     prefs.SetInt("kept", 2);
     prefs.SetString("new", "value");
     m_errors.clear();
-    prefs.Save();
+    EXPECT_FALSE(prefs.Save());
     EXPECT_FALSE(m_errors.empty());
     EXPECT_TRUE(prefs.HasUnsavedChanges());
     EXPECT_EQ(prefs.GetInt("kept"), 2);
@@ -284,7 +323,7 @@ TEST_F(PreferencesTest, AFailedSaveKeepsItsChangesForTheNextOne)
     sqlite3_close(other);
     EXPECT_EQ(Preferences(m_file).GetInt("kept"), 1);
 
-    prefs.Save();
+    EXPECT_TRUE(prefs.Save());
     EXPECT_FALSE(prefs.HasUnsavedChanges());
     Preferences reopened(m_file);
     EXPECT_EQ(reopened.GetInt("kept"), 2);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/save/ProjectSaveDataInterface.h"
+#include "core/save/SaveDataManager.h"
+#include "engine/prefs/Preferences.h"
 #include "progression/GameProgressManager.h"
 #include "tests/support/ProgressWiring.h"
 #include "tests/support/TestApp.h"
@@ -110,4 +114,36 @@ TEST_F(GameProgressManagerTest, StartAndFailReportOnlyAndOverridesChangeOneCount
     EXPECT_EQ(StoredLevel(), 7);
     EXPECT_EQ(completions, 0);
     GameProgressManager::RemoveLevelCompleted(token);
+}
+
+TEST_F(GameProgressManagerTest, AWonLevelIsOnDiskBeforeCompleteStageReturns)
+{
+    GameProgressManager* progress = GameProgressManager::Instance();
+    progress->OverrideLevel(4);
+    // What a listener of the completion changes (a payout) is committed with it.
+    auto token = GameProgressManager::AddLevelCompleted([&] { wiring->Store().SetLong("simple_bank_money", "", 50); });
+    ASSERT_TRUE(progress->CompleteStage(1, -1));
+    GameProgressManager::RemoveLevelCompleted(token);
+
+    // A second connection reads only what was committed, as the next run after a kill would.
+    engine::Preferences disk(engine::Preferences::Shared().File());
+    VLCore::SaveDataManager afterKill(disk);
+    VLCore::ProjectSaveDataInterface project;
+    afterKill.Initialise(&project);
+    EXPECT_EQ(afterKill.GetInt("progress_manager_level", "", -1), 5);
+    EXPECT_EQ(afterKill.GetInt("progress_manager_stage", "", -1), 0);
+    EXPECT_EQ(afterKill.GetLong("simple_bank_money", "", -1), 50);
+}
+
+TEST_F(GameProgressManagerTest, TheCountersStopAtTheLargestValueInsteadOfWrapping)
+{
+    GameProgressManager* progress = GameProgressManager::Instance();
+    progress->OverrideLevel(std::numeric_limits<int>::max());
+    EXPECT_TRUE(progress->CompleteStage(1, -1));
+    EXPECT_EQ(GameProgressManager::CurrentLevel(), std::numeric_limits<int>::max());
+    EXPECT_EQ(StoredLevel(), std::numeric_limits<int>::max());
+
+    progress->OverrideStage(std::numeric_limits<int>::max());
+    EXPECT_FALSE(progress->CompleteStage(0, -1));
+    EXPECT_EQ(GameProgressManager::CurrentStage(), std::numeric_limits<int>::max());
 }

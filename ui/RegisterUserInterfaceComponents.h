@@ -2,7 +2,7 @@
 
 namespace VLUserInterface
 {
-// Registers the screen stack, its screens and the core pop-up service's interface with the
-// content loader.
+// Registers the screen stack, its screens, the pop-ups with their animator and the interface
+// helpers with the content loader, and tells the session report which objects are pop-ups.
 void RegisterUserInterfaceComponents();
 } // namespace VLUserInterface

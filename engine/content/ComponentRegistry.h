@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/content/ContentError.h"
@@ -248,6 +249,7 @@ public:
             if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
                 type.create = [] { return MakeComponent<T>(); };
             type.findOn = [](SceneObject& o) -> Component* { return o.GetComponent<T>(); };
+            m_names.try_emplace(std::type_index(typeid(T)), name);
         }
         return Builder<T>(type);
     }
@@ -257,8 +259,15 @@ public:
         return it == m_types.end() ? nullptr : &it->second;
     }
     const std::map<std::string, ComponentType>& Types() const { return m_types; }
+    // The name a component's own class is registered under; "" for a class never registered.
+    std::string NameOf(const Component& component) const
+    {
+        auto it = m_names.find(std::type_index(typeid(component)));
+        return it == m_names.end() ? std::string() : it->second;
+    }
 
 private:
     std::map<std::string, ComponentType> m_types;
+    std::map<std::type_index, std::string> m_names;
 };
 } // namespace engine

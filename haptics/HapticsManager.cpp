@@ -73,4 +73,9 @@ void HapticsManager::RegisterType()
 {
     engine::ComponentRegistry::Instance().Register<HapticsManager>("VLHaptics.HapticsManager");
 }
+void HapticsManager::OnDestroy()
+{
+    BaseBehaviour::OnDestroy();
+    if (VLCore::ServiceSlot<HapticsManager>::Get() == this) VLCore::ServiceSlot<HapticsManager>::Empty();
+}
 } // namespace VLHaptics

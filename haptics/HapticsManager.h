@@ -26,6 +26,8 @@ public:
 
     // Automatic feedback: a press that selects an interface control gives a SELECTION pulse.
     void OnUpdate() override;
+    // Leaves the slot code below start-up finds it in, so nobody reaches a manager that is gone.
+    void OnDestroy() override;
 
     static void RegisterType();
 

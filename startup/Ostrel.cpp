@@ -54,6 +54,7 @@ void Ostrel::InitialiseCoreOstrel(SaveDataManager* saveDataManager, UseStatsMana
     m_coreAccess = std::make_unique<CoreAccess>(saveDataManager, useStatsManager, deviceSettingsManager,
                                                 localPushNotification, coreUI, networkSettingsManager);
     ServiceSlot<SaveDataManager>::Fill(saveDataManager);
+    ServiceSlot<UI::CoreUI>::Fill(coreUI);
 }
 
 void Ostrel::InitialiseAnalyticsOstrel(VLAnalytics::AnalyticsHandler* analyticsHandler,
@@ -75,11 +76,13 @@ void Ostrel::InitialiseHapticsOstrel(VLHaptics::HapticsManager* hapticsManager)
 {
     if (m_hapticsAccess) return;
     m_hapticsAccess = std::make_unique<HapticsAccess>(hapticsManager);
+    ServiceSlot<VLHaptics::HapticsManager>::Fill(hapticsManager);
 }
 
 void Ostrel::Clear()
 {
     m_hapticsAccess.reset();
+    ServiceSlot<VLHaptics::HapticsManager>::Empty();
     m_audioAccess.reset();
     ServiceSlot<VLAudio::AudioManager>::Empty();
     m_analyticsAccess.reset();
@@ -87,5 +90,6 @@ void Ostrel::Clear()
     ServiceSlot<VLAnalytics::AnalyticsHandler>::Empty();
     m_coreAccess.reset();
     ServiceSlot<SaveDataManager>::Empty();
+    ServiceSlot<UI::CoreUI>::Empty();
 }
 } // namespace VLCore

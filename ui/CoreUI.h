@@ -11,6 +11,8 @@ class SceneObject;
 
 namespace VLCore::UI
 {
+class PopUpInfo;
+
 // The core UI service: owns the pop-up canvas (through its delegate) and shows the information
 // pop-up.
 class CoreUI
@@ -23,16 +25,12 @@ public:
 
     // The delegate's canvas; null without a delegate.
     engine::SceneObject* GetCanvas() const;
-    // Without a delegate nothing happens. Pop-ups are not part of this build yet: the request is
-    // counted and logged, and the callback is kept for the pop-up to call when it closes.
-    void ShowInfoPopUp(std::function<void()> closedCallback, const std::string& overrideBodyText);
-    int InfoPopUpRequests() const { return m_infoPopUpRequests; }
-    const std::string& LastInfoBodyText() const { return m_lastInfoBodyText; }
+    // Shows the delegate's information pop-up with the callback, its body replaced by the text
+    // when one is given. Without a delegate nothing happens. Returns the pop-up (null when none
+    // was shown).
+    PopUpInfo* ShowInfoPopUp(std::function<void()> closedCallback, const std::string& overrideBodyText);
 
 private:
     IDelegate* m_delegate = nullptr;
-    int m_infoPopUpRequests = 0;
-    std::string m_lastInfoBodyText;
-    std::function<void()> m_pendingClosedCallback;
 };
 } // namespace VLCore::UI

@@ -12,10 +12,8 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/device/Log.h"
 #include "engine/loop/App.h"
-#include "startup/Ostrel.h"
-#include "startup/OstrelAnalyticsAccess.h"
-#include "startup/OstrelAudioAccess.h"
-#include "startup/OstrelCoreAccess.h"
+#include "core/ServiceSlot.h"
+#include "ui/CoreUI.h"
 #include "ui/UIAnimator.h"
 #include "ui/UIEvents.h"
 
@@ -92,8 +90,8 @@ engine::SceneObject* PopUpBase::CopyModel(engine::SceneObject& model)
 
 bool PopUpBase::PlaceOnCanvas(engine::SceneObject& copy)
 {
-    Ostrel::CoreAccess* core = Ostrel::Instance().Core();
-    engine::SceneObject* canvas = core ? core->GetCanvas() : nullptr;
+    CoreUI* coreUI = ServiceSlot<CoreUI>::Get();
+    engine::SceneObject* canvas = coreUI ? coreUI->GetCanvas() : nullptr;
     if (!canvas) return false;
     copy.GetTransform().SetParent(&canvas->GetTransform(), false);
     copy.GetTransform().SetAsLastSibling();
@@ -120,11 +118,11 @@ void PopUpBase::InitialiseBase(Callback closedCallback)
 
 void PopUpBase::PlayButtonSound(bool positive)
 {
-    Ostrel::AudioAccess* audio = Ostrel::Instance().Audio();
-    const VLAudio::AudioSoundList* list = audio ? audio->AudioSoundList() : nullptr;
+    VLAudio::AudioManager* audio = ServiceSlot<VLAudio::AudioManager>::Get();
+    const VLAudio::AudioSoundList* list = audio ? audio->GetAudioSoundList() : nullptr;
     if (!list) return;
-    audio->PlaySFX(positive ? list->ButtonPositive : list->ButtonNegative, 0, true, false, nullptr,
-                   VLAudio::AudioManager::CHANNEL_GENERAL, 1.0f);
+    audio->Play(positive ? list->ButtonPositive : list->ButtonNegative, VLAudio::AudioManager::CHANNEL_GENERAL, 0,
+                true, false, nullptr, 1.0f);
 }
 
 void PopUpBase::RunClosedCallback()
@@ -152,7 +150,7 @@ void PopUpBase::Close()
         engine::App::Current().Destroy(Owner());
     }
     if (m_analyticSchemaKey >= 0 && GetSchema())
-        if (Ostrel::AnalyticsAccess* analytics = Ostrel::Instance().Analytics())
+        if (auto* analytics = ServiceSlot<VLAnalytics::AnalyticsManager>::Get())
             analytics->CloseOpenEventWithKey<VLAnalytics::PlayerPopupSchema>(m_analyticSchemaKey);
 }
 
@@ -170,7 +168,7 @@ void PopUpBase::HandleBackPressed()
 void PopUpBase::CreateSchema()
 {
     if (m_analyticSchemaKey >= 0) return;
-    Ostrel::AnalyticsAccess* analytics = Ostrel::Instance().Analytics();
+    auto* analytics = ServiceSlot<VLAnalytics::AnalyticsManager>::Get();
     if (!analytics) return;
     std::string type = engine::ComponentRegistry::Instance().NameOf(*this);
     m_analyticSchemaKey =
@@ -182,8 +180,7 @@ std::shared_ptr<VLAnalytics::PlayerPopupSchema> PopUpBase::GetSchema() const
     if (m_analyticSchemaKey < 0) return nullptr;
     // Only a record still open: joining would make a fresh empty one for a record already closed
     // (a second Close would then send that empty record).
-    Ostrel::AnalyticsAccess* analytics = Ostrel::Instance().Analytics();
-    VLAnalytics::AnalyticsManager* manager = analytics ? analytics->GetAnalyticsManager() : nullptr;
+    auto* manager = ServiceSlot<VLAnalytics::AnalyticsManager>::Get();
     return manager ? manager->GetOpenEventWithKey<VLAnalytics::PlayerPopupSchema>(m_analyticSchemaKey) : nullptr;
 }
 

@@ -2,8 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/loop/Time.h"
-#include "startup/Ostrel.h"
-#include "startup/OstrelCoreAccess.h"
+#include "engine/device/Application.h"
 
 namespace VLCore::UI
 {
@@ -17,8 +16,8 @@ void PopUpForceConnection::OnUpdate()
 {
     m_timer -= engine::Time::DeltaTime();
     if (m_timer > 0) return;
-    Ostrel::CoreAccess* core = Ostrel::Instance().Core();
-    if (core && !core->IsAirplaneMode()) Close();
+    // Airplane mode is the device reporting no internet reachability at all.
+    if (engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable) Close();
     m_timer = CHECK_TIME;
 }
 } // namespace VLCore::UI

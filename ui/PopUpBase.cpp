@@ -121,8 +121,9 @@ void PopUpBase::PlayButtonSound(bool positive)
     VLAudio::AudioManager* audio = ServiceSlot<VLAudio::AudioManager>::Get();
     const VLAudio::AudioSoundList* list = audio ? audio->GetAudioSoundList() : nullptr;
     if (!list) return;
-    audio->Play(positive ? list->ButtonPositive : list->ButtonNegative, VLAudio::AudioManager::CHANNEL_GENERAL, 0,
-                true, false, nullptr, 1.0f);
+    // The framework's general effects channel, the one the game numbers CHANNEL_GENERAL.
+    audio->Play(positive ? list->ButtonPositive : list->ButtonNegative, VLAudio::AudioManager::CHANNEL_SFX, 0, true,
+                false, nullptr, 1.0f);
 }
 
 void PopUpBase::RunClosedCallback()

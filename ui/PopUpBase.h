@@ -70,7 +70,7 @@ public:
     std::shared_ptr<VLAnalytics::PlayerPopupSchema> GetSchema() const;
     bool IsInitialised() const { return m_initialised; }
 
-    // Plays ButtonPositive or ButtonNegative of the sound list on the general channel, forced.
+    // Plays ButtonPositive or ButtonNegative of the sound list on the general effects channel, forced.
     static void PlayButtonSound(bool positive);
 
     void OnDestroy() override;

@@ -2,6 +2,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
+#include "game/meta/LeaderboardStandings.h"
 #include "game/screens/FUTE.h"
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/GameScreen.h"
@@ -21,6 +22,7 @@ void RegisterGameComponents()
 {
     GameManager::RegisterType();
     Level::RegisterType();
+    LeaderboardStandings::RegisterType();
     GameScreen::RegisterType();
     StartScreen::RegisterType();
     LevelCompleteScreen::RegisterType();

@@ -1,8 +1,23 @@
 #include "progression/RegisterProgressionComponents.h"
 
+#include "progression/CosmeticManager.h"
 #include "progression/GameProgressManager.h"
+#include "progression/RankedPlayer.h"
+#include "progression/Ranking.h"
+#include "progression/RankingCell.h"
+#include "progression/RankingWidget.h"
+#include "progression/RealTimeRankingWidget.h"
 
 namespace VLGameplay
 {
-void RegisterProgressionComponents() { GameProgressManager::RegisterType(); }
+void RegisterProgressionComponents()
+{
+    GameProgressManager::RegisterType();
+    CosmeticManager::RegisterType();
+    Ranking::RegisterType();
+    RankedPlayer::RegisterType();
+    RankingCell::RegisterType();
+    RankingWidget::RegisterType();
+    RealTimeRankingWidget::RegisterType();
+}
 } // namespace VLGameplay

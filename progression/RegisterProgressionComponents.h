@@ -2,6 +2,6 @@
 
 namespace VLGameplay
 {
-// Registers level progress with the content loader.
+// Registers level progress, cosmetics and the leaderboard with the content loader.
 void RegisterProgressionComponents();
 } // namespace VLGameplay

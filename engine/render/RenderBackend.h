@@ -43,6 +43,8 @@ struct TextBlock
     Rect rect;
     std::vector<TextRun> runs;
     int alignment = 0;
+    // Scale every run down so that the widest line fits the rectangle's width.
+    bool shrinkToFit = false;
 };
 
 // What the Renderer calls once per frame: BeginFrame, the draws in scene order, the overlay

@@ -11,6 +11,7 @@ void Image::RegisterType()
         .Field("m_color", &Image::m_color)
         .Field("m_raycastTarget", &Image::m_raycastTarget)
         .Field("m_sprite", &Image::m_sprite)
-        .Field("m_preserveAspect", &Image::m_preserveAspect);
+        .Field("m_preserveAspect", &Image::m_preserveAspect)
+        .Field("m_fillAmount", &Image::m_fillAmount);
 }
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
 #include <array>
 
 #include "engine/content/ComponentRegistry.h"
@@ -48,8 +50,15 @@ void Text::RegisterType()
         .Field("m_text", &Text::m_text)
         .Field("m_font", &Text::m_font)
         .Field("m_fontSize", &Text::m_fontSize)
+        .Field("m_bestFit", &Text::m_bestFit)
+        .Field("m_bestFitMaxSize", &Text::m_bestFitMaxSize)
         .Field("m_alignment", &Text::m_alignment)
         .Field("m_supportRichText", &Text::m_supportRichText)
         .Action("SetText", &Text::SetText);
+}
+int Text::DrawnFontSize() const
+{
+    if (!m_bestFit || m_bestFitMaxSize <= 0) return m_fontSize;
+    return std::max(1, std::min(m_fontSize, m_bestFitMaxSize));
 }
 } // namespace engine

@@ -32,6 +32,10 @@ public:
     int m_fontSize = 14;
     TextAlign m_alignment = TextAlign::TopLeft;
     bool m_supportRichText = true;
+    // Shrink to fit: the text is drawn no larger than m_bestFitMaxSize (the font size when 0)
+    // and smaller where its widest line would not fit its rectangle.
+    bool m_bestFit = false;
+    int m_bestFitMaxSize = 0;
 
     const std::string& GetText() const { return m_text; }
     void SetText(const std::string& text) { m_text = text; }
@@ -41,6 +45,12 @@ public:
     void SetFontSize(int size) { m_fontSize = size; }
     TextAlign Alignment() const { return m_alignment; }
     void SetAlignment(TextAlign alignment) { m_alignment = alignment; }
+    bool BestFit() const { return m_bestFit; }
+    void SetBestFit(bool value) { m_bestFit = value; }
+    int BestFitMaxSize() const { return m_bestFitMaxSize; }
+    void SetBestFitMaxSize(int size) { m_bestFitMaxSize = size; }
+    // The size the text is laid out at before any shrinking to its rectangle.
+    int DrawnFontSize() const;
     bool SupportRichText() const { return m_supportRichText; }
     void SetSupportRichText(bool value) { m_supportRichText = value; }
 

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ColumnLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -20,5 +21,6 @@ void RegisterUiComponents()
     Selectable::RegisterType();
     Button::RegisterType();
     CanvasGroup::RegisterType();
+    ColumnLayout::RegisterType();
 }
 } // namespace engine

@@ -492,7 +492,21 @@ void GlRenderBackend::DrawText(const TextBlock& text)
         m_warnedNoFont = true;
         return;
     }
-    for (const Font::Quad& q : m_font.Layout(text))
+    const TextBlock* laidOut = &text;
+    TextBlock shrunk;
+    if (text.shrinkToFit && text.rect.width > 0)
+    {
+        float widest = 0;
+        for (const TextRun& run : text.runs) widest = std::max(widest, m_font.MeasureLine(run.text, run.pixelSize));
+        if (widest > text.rect.width)
+        {
+            shrunk = text;
+            const float scale = text.rect.width / widest;
+            for (TextRun& run : shrunk.runs) run.pixelSize *= scale;
+            laidOut = &shrunk;
+        }
+    }
+    for (const Font::Quad& q : m_font.Layout(*laidOut))
     {
         const float xs[4] = {q.x0, q.x1, q.x1, q.x0}, ys[4] = {q.y0, q.y0, q.y1, q.y1};
         const float us[4] = {q.u0, q.u1, q.u1, q.u0}, vs[4] = {q.v1, q.v1, q.v0, q.v0};

@@ -156,6 +156,8 @@ void InterfacePass::Draw(RenderBackend& backend) const
         if (pressed) rect = Shrink(rect, UiRect::ScreenRectOf(control->GetTransform()), PRESSED_SCALE);
         if (auto* image = dynamic_cast<Image*>(g))
         {
+            if (image->FillAmount() <= 0) continue;
+            if (image->FillAmount() < 1) rect.width *= image->FillAmount();
             float shorter = std::min(rect.width, rect.height), radius = 0;
             if (image->Sprite().find("Circle") != std::string::npos || image->Sprite().find("circle") != std::string::npos)
                 radius = shorter / 2;
@@ -172,7 +174,8 @@ void InterfacePass::Draw(RenderBackend& backend) const
             TextBlock block;
             block.rect = rect;
             block.alignment = int(text->Alignment());
-            float size = float(text->FontSize()) * unitsToPixels;
+            block.shrinkToFit = text->BestFit();
+            float size = float(text->DrawnFontSize()) * unitsToPixels;
             if (text->SupportRichText())
                 block.runs = ParseRichText(text->GetText(), color, size, unitsToPixels);
             else

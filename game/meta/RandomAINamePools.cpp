@@ -1,0 +1,70 @@
+#include "game/meta/RandomAINamePools.h"
+
+// The two pools of display names for computer-controlled entrants. The first mixes Latin-script
+// first names and handles with Chinese, Japanese and Korean names in nine blocks; the second is
+// Latin script only.
+namespace RandomAINames
+{
+const std::array<const char*, 255> NAME_LIST = {
+    "Oliver", "Amelia", "Noah", "Isla", "Jack", "Ava", "Harry", "Mia", "Leo", "Ivy", "Oscar", "Lily",
+    "Charlie", "Freya", "George", "Grace", "Alfie", "Evie", "Arthur", "Sophie", "Henry", "Ella", "Theo",
+    "Poppy", "Finley", "Chloe", "Archie", "Ruby", "Max", "Daisy", "Logan", "Alice", "Lucas", "Willow",
+    "Ethan", "Florence", "Mason", "Millie", "Isaac", "Rosie", "Thomas", "Emily", "Jacob", "Hannah", "Joshua",
+    "Lucy", "Samuel", "Zara", "James", "Matilda", "William", "Holly", "Daniel", "Jessica", "Ben", "Amber",
+    "Ryan", "Megan", "Adam", "Abigail", "Dylan", "Scarlett", "李伟", "王芳", "张磊", "刘洋", "陈静", "杨帆", "赵敏", "黄勇",
+    "周杰", "吴婷", "徐明", "孙丽", "胡斌", "朱琳", "高峰", "林娜", "何军", "郭涛", "马超", "罗兰", "さくら", "はると", "ゆうき", "あおい", "そうた",
+    "ひなた", "りく", "みさき", "かいと", "ゆい", "れん", "민준", "서연", "도윤", "지우", "하준", "서윤", "시우", "하은", "주원", "지호",
+    "Nathan", "Eliza", "Owen", "Maya", "Liam", "Harper", "Caleb", "Nora", "Aiden", "Hazel", "Elijah",
+    "Violet", "Gabriel", "Aurora", "Sebastian", "Stella", "Julian", "Clara", "Miles", "Iris", "Felix",
+    "Eleanor", "Hugo", "Penelope", "Jude", "Luna", "Rory", "Lola", "Ezra", "Quinn", "Tyler", "Piper", "Zach",
+    "Bella", "Cole", "Jade", "Ravi", "Tessa", "Marcus", "Naomi", "xXSniperXx", "DartQueen", "NoScope99",
+    "PixelPanda", "AimBot42", "ShadowFox", "BlazeRunner", "LuckyShot7", "NinjaCat", "FrostByte", "TurboTom",
+    "QuickDraw", "CaptainHook", "SilentArrow", "BullseyeBen", "StormRider", "IronWolf", "LazerLisa",
+    "MegaMike", "ZigZag", "Ace_of_Darts", "ThrowMaster", "Sharpie88", "GhostPilot", "RedRocket", "BlueBolt",
+    "GreenGoblin", "CrateCrusher", "TargetLock", "SkyHunter", "Dr.Dart", "Mr.Bounce", "Ms.Aim",
+    "Sir_Throws_Alot", "KingPin", "Vortex_X", "NovaStar", "Echo_7", "RapidFire", "ClutchKing", "BigBrain",
+    "MoonWalker", "TinyTitan", "SlyFox99", "DeadEye", "梁宇", "宋佳", "郑凯", "谢欣", "韩冰", "唐宁", "冯雪", "于洋", "董浩",
+    "萧然", "程晨", "曹阳", "袁媛", "邓超", "许诺", "傅聪", "沈悦", "曾毅", "彭博", "吕方", "つばさ", "はるか", "こうき", "あかり", "しょう", "なな",
+    "けんた", "まい", "だいき", "ゆな", "ひろ", "예준", "수아", "건우", "지아", "현우", "다은", "우진", "채원", "선우", "윤서", "HawkEye_21",
+    "Nitro", "SpeedyG", "RocketRae", "Jumpman", "Fizz", "Buzzer_3", "PuzzlePro", "Sparky", "MintyFresh",
+    "CoolCat_5", "Wizzard", "OwlNight", "BananaSplit", "PogoStick", "Hotshot", "Lightning_Lu", "Bolt",
+    "Comet", "Meteor99", "Jetpack", "StarDust", "TopGun", "Isla", "Thomas", "Marcus",
+};
+
+const std::array<const char*, 270> NAME_LIST_RESTRICTED = {
+    "Oliver", "Amelia", "Noah", "Isla", "Jack", "Ava", "Harry", "Mia", "Leo", "Ivy", "Oscar", "Lily",
+    "Charlie", "Freya", "George", "Grace", "Alfie", "Evie", "Arthur", "Sophie", "Henry", "Ella", "Theo",
+    "Poppy", "Finley", "Chloe", "Archie", "Ruby", "Max", "Daisy", "Logan", "Alice", "Lucas", "Willow",
+    "Ethan", "Florence", "Mason", "Millie", "Isaac", "Rosie", "Thomas", "Emily", "Jacob", "Hannah", "Joshua",
+    "Lucy", "Samuel", "Zara", "James", "Matilda", "William", "Holly", "Daniel", "Jessica", "Ben", "Amber",
+    "Ryan", "Megan", "Adam", "Abigail", "Dylan", "Scarlett", "Nathan", "Eliza", "Owen", "Maya", "Liam",
+    "Harper", "Caleb", "Nora", "Aiden", "Hazel", "Elijah", "Violet", "Gabriel", "Aurora", "Sebastian",
+    "Stella", "Julian", "Clara", "Miles", "Iris", "Felix", "Eleanor", "Hugo", "Maverick_X", "Sharpshooter",
+    "Pebble", "Rex_the_Great", "Captain_K", "Zap", "Zippy", "Twister", "Whirlwind", "Tornado_T", "Cyclone",
+    "Breeze", "SwiftTiger0", "SwiftFalcon", "SwiftComet", "SwiftPirate", "SwiftNinja", "SwiftRocket61",
+    "SwiftPanda", "SwiftKoala48", "SwiftLlama", "LuckyTiger", "LuckyOtter", "LuckyBadger", "LuckyPirate58",
+    "LuckyKnight", "LuckyWizard45", "LuckyPanda", "LuckyDragon32", "LuckyRaven", "SneakyOtter55",
+    "SneakyFalcon", "SneakyComet42", "SneakyKnight", "SneakyNinja29", "SneakyRocket", "SneakyDragon",
+    "SneakyKoala", "SneakyLlama", "MightyTiger39", "MightyFalcon", "MightyBadger26", "MightyPirate",
+    "MightyNinja", "MightyWizard", "MightyPanda", "MightyKoala87", "MightyRaven", "FuzzyOtter", "FuzzyBadger",
+    "FuzzyComet", "FuzzyKnight", "FuzzyWizard84", "FuzzyRocket", "FuzzyDragon71", "FuzzyRaven",
+    "FuzzyLlama58", "CosmicTiger", "CosmicFalcon", "CosmicComet81", "CosmicPirate", "CosmicNinja68",
+    "CosmicRocket", "CosmicPanda55", "CosmicKoala", "CosmicLlama", "GoldenTiger78", "GoldenOtter",
+    "GoldenBadger65", "GoldenPirate", "GoldenKnight52", "GoldenWizard", "GoldenPanda", "GoldenDragon",
+    "GoldenRaven", "SilverOtter", "SilverFalcon49", "SilverComet", "SilverKnight", "SilverNinja",
+    "SilverRocket", "SilverDragon10", "SilverKoala", "SilverLlama97", "CrimsonTiger", "CrimsonFalcon",
+    "CrimsonBadger", "CrimsonPirate", "CrimsonNinja7", "CrimsonWizard", "CrimsonPanda94", "CrimsonKoala",
+    "CrimsonRaven81", "ElectricOtter", "ElectricBadger4", "ElectricComet", "ElectricKnight91",
+    "ElectricWizard", "ElectricRocket78", "Penelope", "Jude", "Luna", "Rory", "Lola", "Ezra", "Quinn",
+    "Tyler", "Piper", "Zach", "Bella", "Cole", "Jade", "Ravi", "Tessa", "Marcus", "Naomi", "xXSniperXx",
+    "DartQueen", "NoScope99", "PixelPanda", "AimBot42", "ShadowFox", "BlazeRunner", "LuckyShot7", "NinjaCat",
+    "FrostByte", "TurboTom", "QuickDraw", "CaptainHook", "SilentArrow", "BullseyeBen", "StormRider",
+    "IronWolf", "LazerLisa", "MegaMike", "ZigZag", "Ace_of_Darts", "ThrowMaster", "Sharpie88", "GhostPilot",
+    "RedRocket", "BlueBolt", "GreenGoblin", "CrateCrusher", "TargetLock", "SkyHunter", "Dr.Dart", "Mr.Bounce",
+    "Ms.Aim", "Sir_Throws_Alot", "KingPin", "Vortex_X", "NovaStar", "Echo_7", "RapidFire", "ClutchKing",
+    "BigBrain", "MoonWalker", "TinyTitan", "SlyFox99", "DeadEye", "HawkEye_21", "Nitro", "SpeedyG",
+    "RocketRae", "Jumpman", "Fizz", "Buzzer_3", "PuzzlePro", "Sparky", "MintyFresh", "CoolCat_5", "Wizzard",
+    "OwlNight", "BananaSplit", "PogoStick", "Hotshot", "Lightning_Lu", "Bolt", "Comet", "Meteor99", "Jetpack",
+    "StarDust", "TopGun", "Zap",
+};
+} // namespace RandomAINames

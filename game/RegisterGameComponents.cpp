@@ -17,6 +17,7 @@
 #include "game/throw/Dart.h"
 #include "game/throw/LevelSolution.h"
 #include "game/throw/Player.h"
+#include "game/throw/ThrowerCosmetic.h"
 
 void RegisterGameComponents()
 {
@@ -31,6 +32,7 @@ void RegisterGameComponents()
     FUTE::RegisterType();
     MetaDebugText::RegisterType();
     Player::RegisterType();
+    ThrowerCosmetic::RegisterType();
     Dart::RegisterType();
     LevelSolution::RegisterType();
     NPC::RegisterType();

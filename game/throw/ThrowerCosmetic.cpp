@@ -1,4 +1,4 @@
-#include "game/meta/ThrowerCosmetic.h"
+#include "game/throw/ThrowerCosmetic.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLoader.h"
@@ -28,7 +28,8 @@ void ThrowerCosmetic::OnDestroy()
 
 void ThrowerCosmetic::Dress()
 {
-    VLGameplay::CosmeticManager* cosmetics = VLGameplay::CosmeticManager::Instance();
+    // Only a scene with a catalogue dresses its throwers; none is made for the asking.
+    auto* cosmetics = engine::App::Current().FindObjectOfType<VLGameplay::CosmeticManager>();
     if (!cosmetics) return;
     // The thrower may come to life in the same frame as the catalogue.
     cosmetics->EnsureConfigured();

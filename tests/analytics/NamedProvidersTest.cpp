@@ -94,6 +94,8 @@ TEST_F(NamedProvidersTest, SocialProviderActivatesOnceAndSendsNamedEventsWithThe
     provider.LogEventInternal("settings_pressed", nullptr);
     Settle();
 
+    // The client posts one at a time, each after the answer to the one before, so the service
+    // sees them in the order they were made.
     auto received = peers.Received();
     auto posts = received["appEvents"];
     ASSERT_EQ(posts.size(), 3u);

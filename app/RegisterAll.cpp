@@ -7,6 +7,7 @@
 #include "game/RegisterGameComponents.h"
 #include "haptics/RegisterHapticsComponents.h"
 #include "level/RegisterLevelComponents.h"
+#include "motion/RegisterMotionComponents.h"
 #include "progression/RegisterProgressionComponents.h"
 #include "startup/RegisterStartupComponents.h"
 #include "ui/RegisterUserInterfaceComponents.h"
@@ -24,6 +25,7 @@ void RegisterAllComponents()
     VLHaptics::RegisterHapticsComponents();
     VLUserInterface::RegisterUserInterfaceComponents();
     RegisterLevelComponents();
+    VLGameplay::RegisterMotionComponents();
     VLGameplay::RegisterUtilComponents();
     VLGameplay::RegisterProgressionComponents();
     VLCore::RegisterStartupComponents();

@@ -3,8 +3,22 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayEvents.h"
+#include "motion/PatternMovement.h"
 
 void Level::RegisterType() { engine::ComponentRegistry::Instance().Register<Level>("Level"); }
+
+void Level::OnCreate()
+{
+    m_resetToken = GameplayEvents::SubscribeResetDirtyEvent([this] { GameplayEvents_ResetDirtyEvent(); });
+}
+
+void Level::OnDestroy()
+{
+    GameplayEvents::UnsubscribeResetDirtyEvent(m_resetToken);
+    m_resetToken = 0;
+}
+
+void Level::GameplayEvents_ResetDirtyEvent() { VLGameplay::RestartMotionUnder(Owner()); }
 
 void Level::RegisterNPC(NPC* npc)
 {

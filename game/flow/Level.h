@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <unordered_set>
 
 #include "engine/scene/Component.h"
@@ -31,7 +32,15 @@ public:
     bool HasDart(const Dart* dart) const { return m_levelDarts.count(const_cast<Dart*>(dart)) > 0; }
     bool LevelCompleted() const { return m_levelCompleted; }
 
+    void OnCreate() override;
+    void OnDestroy() override;
+
 private:
+    // A throw restores the level: its moving pieces start again from their authored start, so
+    // the replayed paths meet them where they met them before.
+    void GameplayEvents_ResetDirtyEvent();
+
+    uint64_t m_resetToken = 0;
     std::unordered_set<NPC*> m_levelNPCs;
     std::unordered_set<Dart*> m_levelDarts;
     bool m_levelCompleted = false;

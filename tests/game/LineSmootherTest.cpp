@@ -4,17 +4,13 @@
 
 #include "engine/anim/Curve.h"
 #include "game/throw/LineSmoother.h"
+#include "tests/support/ExpectNear.h"
 
 using engine::Vector3;
 
 namespace
 {
-void ExpectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+void ExpectNear(const Vector3& a, const Vector3& b) { testing_support::ExpectNear(a, b, 1e-5f); }
 } // namespace
 
 TEST(LineSmootherTest, CountsOfInterpolatedPointsFollowTheDistance)

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace VLGameplay
+{
+// Registers the splines and pattern movements with the content loader.
+void RegisterMotionComponents();
+} // namespace VLGameplay

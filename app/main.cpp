@@ -23,6 +23,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Preferences.h"
 #include "game/bot/AutoPlay.h"
+#include "game/bot/SolutionRecorder.h"
 #include "progression/GameProgressManager.h"
 
 namespace
@@ -38,6 +39,8 @@ struct Options
     std::optional<int> seed;
     std::optional<int> level;
     std::optional<int> autoplay;
+    bool straight = false;
+    bool recordSolution = false;
     std::string screenshot;
     std::string settings;
     int windowWidth = 0, windowHeight = 0;
@@ -48,7 +51,9 @@ struct Options
 void PrintUsage()
 {
     std::puts("usage: dartline [--headless] [--data-dir DIR] [--frames N] [--seed N] [--level N]\n"
-              "                [--autoplay N] [--screenshot FILE.png] [--settings FILE] [--window WxH]");
+              "                [--autoplay N] [--straight] [--record-solution] [--screenshot FILE.png] [--settings FILE]
+"
+              "                [--window WxH]");
 }
 
 // A whole decimal number that fits a long long, and nothing else.
@@ -138,6 +143,8 @@ std::optional<Options> Parse(int argc, char** argv)
             if (!n) return std::nullopt;
             o.autoplay = int(*n);
         }
+        else if (a == "--straight") o.straight = true;
+        else if (a == "--record-solution") o.recordSolution = true;
         else if (a == "--screenshot")
         {
             const char* v = value("--screenshot");
@@ -261,9 +268,13 @@ int main(int argc, char** argv)
     }
     int result = 0;
     if (options->autoplay)
-        result = RunAutoPlay(app, *options->autoplay);
+        result = RunAutoPlay(app, *options->autoplay, options->straight);
     else
+    {
+        if (options->recordSolution)
+            app.KeepAcrossSceneLoads(engine::SceneObject::Create("SolutionRecorder").AddComponent<SolutionRecorder>().Owner());
         result = (platform ? platform->Run(options->frames) : (app.Run(options->frames), true)) ? 0 : 1;
+    }
     // The flush at quit went out as requests of its own: let them reach the services.
     engine::net::NetPump::FinishPendingRequests();
     // The quit committed the store; anything still pending (a full disk, a read-only folder, a

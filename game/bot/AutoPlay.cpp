@@ -6,11 +6,12 @@
 #include "engine/loop/Time.h"
 #include "game/bot/AutoPlayer.h"
 
-int RunAutoPlay(engine::App& app, int levels)
+int RunAutoPlay(engine::App& app, int levels, bool straightThrows)
 {
     auto& bot = engine::SceneObject::Create("AutoPlayer").AddComponent<AutoPlayer>();
     app.KeepAcrossSceneLoads(bot.Owner());
     engine::Ref<AutoPlayer> ref(&bot);
+    bot.SetStraightThrows(straightThrows);
     bot.Play(levels, [](const AutoPlayer::LevelResult& result) {
         std::printf("%s\n", result.Line().c_str());
         std::fflush(stdout);

@@ -146,7 +146,14 @@ engine::Routine AutoPlayer::Throw(const LevelSolution& solution, int index)
     Vector2 press = ToScreen(solution.WorldPress(index));
     m_pointer->PressAt(press);
     Vector2 at = press;
-    for (const Vector3& point : solution.WorldPath(index))
+    std::vector<Vector3> path = solution.WorldPath(index);
+    if (m_straight)
+    {
+        // Straight up the arena from the thrower, to the far edge of the floor.
+        Vector3 from = solution.WorldPress(index);
+        path = {Vector3(from.x, 0, from.z + 2), Vector3(from.x, 0, from.z + 13)};
+    }
+    for (const Vector3& point : path)
     {
         Vector2 next = ToScreen(point);
         float distance = std::sqrt((next.x - at.x) * (next.x - at.x) + (next.y - at.y) * (next.y - at.y));

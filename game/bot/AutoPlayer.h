@@ -38,6 +38,9 @@ public:
     static constexpr float FINGER_PIXELS_PER_FRAME = 24.0f;
 
     void Play(int levels, std::function<void(const LevelResult&)> onLevel = nullptr);
+    // Instead of the solutions, throw every thrower of the solution straight ahead (in the
+    // solution's order): the check that a level asks for more than that.
+    void SetStraightThrows(bool straight) { m_straight = straight; }
 
     bool Finished() const { return m_finished; }
     bool AllWon() const;
@@ -58,6 +61,7 @@ private:
     std::function<void(const LevelResult&)> m_onLevel;
     std::vector<LevelResult> m_results;
     bool m_finished = false;
+    bool m_straight = false;
     bool m_levelWon = false;
     bool m_levelLost = false;
     int m_dartsFinished = 0;

@@ -16,7 +16,9 @@ only a way to write it. Example:
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "scenes")
+# The game reads its content from DARTLINE_CONTENT when that is set, as this does.
+ROOT = os.path.join(os.environ.get("DARTLINE_CONTENT") or
+                    os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"), "scenes")
 COLOURS = ("Green", "Blue", "Red")
 GUIDE_WIDTH = {"keys": [[0, 0.12], [1, 0.12]]}
 

@@ -1,5 +1,6 @@
 #include "game/bot/AutoPlayer.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/LevelCompleteScreen.h"
+#include "game/targets/NPC.h"
 #include "game/throw/Dart.h"
 #include "game/throw/LevelSolution.h"
 #include "game/throw/Player.h"
@@ -31,7 +33,7 @@ std::string AutoPlayer::LevelResult::Line() const
     char buffer[160];
     std::snprintf(buffer, sizeof buffer, "Level %lld  %-4s %s  throws %d  time %.2f s", static_cast<long long>(levelNumber), sceneName.c_str(),
                   won ? "won " : "lost", throws, gameSeconds);
-    return buffer;
+    return won || lostBecause.empty() ? std::string(buffer) : std::string(buffer) + "  (" + lostBecause + ")";
 }
 
 void AutoPlayer::OnCreate()
@@ -137,6 +139,18 @@ engine::Routine AutoPlayer::PlayOneLevel(LevelResult& result)
     }};
     auto* screens = VLUserInterface::ScreenManager::Instance();
     result.won = screens && dynamic_cast<LevelCompleteScreen*>(screens->GetCurrentScreen()) != nullptr;
+    if (!result.won)
+    {
+        if (m_levelLost) result.lostBecause = "darts touched";
+        else
+        {
+            std::vector<std::string> standing;
+            for (NPC* npc : engine::App::Current().FindObjectsOfType<NPC>())
+                if (!npc->IsDead()) standing.push_back(std::string(RagdollColourName(npc->RagdollColour())) + " " + npc->Name());
+            std::sort(standing.begin(), standing.end());
+            for (const std::string& name : standing) result.lostBecause += (result.lostBecause.empty() ? "standing: " : ", ") + name;
+        }
+    }
     result.gameSeconds = float(engine::Time::TimeAsDouble() - start);
 }
 
@@ -145,7 +159,6 @@ engine::Routine AutoPlayer::Throw(const LevelSolution& solution, int index)
     m_dartsFinished = 0;
     Vector2 press = ToScreen(solution.WorldPress(index));
     m_pointer->PressAt(press);
-    Vector2 at = press;
     std::vector<Vector3> path = solution.WorldPath(index);
     if (m_straight)
     {
@@ -153,13 +166,15 @@ engine::Routine AutoPlayer::Throw(const LevelSolution& solution, int index)
         Vector3 from = solution.WorldPress(index);
         path = {Vector3(from.x, 0, from.z + 2), Vector3(from.x, 0, from.z + 13)};
     }
+    // The pace is set over the ground, not across the screen, so the finger passes each point
+    // at the same moment whatever the screen's shape: moving walls meet the path as they did.
+    Vector3 at = solution.WorldPress(index);
     for (const Vector3& point : path)
     {
-        Vector2 next = ToScreen(point);
-        float distance = std::sqrt((next.x - at.x) * (next.x - at.x) + (next.y - at.y) * (next.y - at.y));
-        int frames = std::max(1, int(std::ceil(distance / FINGER_PIXELS_PER_FRAME)));
-        m_pointer->MoveTo(next, frames);
-        at = next;
+        const float distance = std::hypot(point.x - at.x, point.z - at.z);
+        const int frames = std::max(1, int(std::ceil(distance / FINGER_UNITS_PER_FRAME)));
+        m_pointer->MoveTo(ToScreen(point), frames);
+        at = point;
     }
     m_pointer->Wait(1).Release();
     co_await engine::WaitUntil{[this] { return m_pointer->Finished(); }};

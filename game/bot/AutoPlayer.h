@@ -29,13 +29,16 @@ public:
         bool won = false;
         int throws = 0;
         float gameSeconds = 0;
+        // Why a lost level was lost: the darts touched, or who was still standing.
+        std::string lostBecause;
         std::string Line() const;
     };
 
     // A level not decided within this much game time counts as lost.
     static constexpr float LEVEL_TIME_LIMIT = 60.0f;
-    // Finger speed across the screen, in pixels per frame (about 0.75 screen heights a second at 60 fps).
-    static constexpr float FINGER_PIXELS_PER_FRAME = 24.0f;
+    // Finger speed over the ground, in world units per frame (about 1.2 arena widths a second at
+    // 60 fps, near the pace a finger crosses the screen).
+    static constexpr float FINGER_UNITS_PER_FRAME = 0.2f;
 
     void Play(int levels, std::function<void(const LevelResult&)> onLevel = nullptr);
     // Instead of the solutions, throw every thrower of the solution straight ahead (in the

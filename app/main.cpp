@@ -51,8 +51,7 @@ struct Options
 void PrintUsage()
 {
     std::puts("usage: dartline [--headless] [--data-dir DIR] [--frames N] [--seed N] [--level N]\n"
-              "                [--autoplay N] [--straight] [--record-solution] [--screenshot FILE.png] [--settings FILE]
-"
+              "                [--autoplay N] [--straight] [--record-solution] [--screenshot FILE.png] [--settings FILE]\n"
               "                [--window WxH]");
 }
 

@@ -1,7 +1,6 @@
 // What the GL renderer costs on this machine's software rasteriser: a frame (draw, copy to the
 // window, swap, and waiting for it to finish) of a busy scene offscreen, against an empty frame
-// measured in the same run; and the time from starting the dartline process to its first
-// frame on screen, against starting it headless.
+// measured in the same run. Start-up is bench_startup's.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -191,62 +190,6 @@ BENCHMARK(BM_EmptyFrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_BusyFrameOffscreen(benchmark::State& state) { FrameBench(state, true); }
 BENCHMARK(BM_BusyFrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-std::filesystem::path Executable()
-{
-    char self[4096] = {};
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    return std::filesystem::path(n > 0 ? std::string(self, size_t(n)) : "").parent_path().parent_path() / "dartline";
-}
-
-// Runs dartline for one frame; returns the wall time and, when it reports it, its own figure
-// for the time from its start to the first frame shown.
-double RunDartline(const std::string& flags, double& firstFrameMs)
-{
-    static const std::filesystem::path data = std::filesystem::temp_directory_path() / "bench_render_data";
-    std::string command = "SDL_VIDEODRIVER=offscreen " + Executable().string() + " --frames 1 --data-dir " +
-                          data.string() + " " + flags + " 2>&1";
-    auto start = std::chrono::steady_clock::now();
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return -1;
-    char line[1024];
-    firstFrameMs = -1;
-    while (std::fgets(line, sizeof line, out))
-        if (const char* at = std::strstr(line, "first frame shown ")) firstFrameMs = std::atof(at + 18);
-    int status = pclose(out);
-    double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return status == 0 ? wall : -1;
-}
-
-void StartBench(benchmark::State& state, const std::string& flags)
-{
-    if (!std::filesystem::exists(Executable()))
-    {
-        state.SkipWithError("build the dartline target first");
-        return;
-    }
-    double first = 0, firstTotal = 0, wallTotal = 0;
-    for (auto _ : state)
-    {
-        double wall = RunDartline(flags, first);
-        if (wall < 0)
-        {
-            state.SkipWithError("dartline failed");
-            return;
-        }
-        wallTotal += wall;
-        firstTotal += first;
-        state.SetIterationTime(wall / 1000);
-    }
-    state.counters["process_ms"] = wallTotal / double(state.iterations());
-    if (flags.empty()) state.counters["first_frame_ms"] = firstTotal / double(state.iterations());
-}
-
-// Baseline: the same process headless (no window, no GL, no sound device).
-void BM_ProcessHeadlessOneFrame(benchmark::State& state) { StartBench(state, "--headless"); }
-BENCHMARK(BM_ProcessHeadlessOneFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
-
-void BM_ProcessStartToFirstFrame(benchmark::State& state) { StartBench(state, ""); }
-BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -55,6 +55,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->m_window, w->m_context);
+    w->m_flush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     // Vertical sync where the display offers it; the frame loop paces itself where it does not.
     SDL_GL_SetSwapInterval(1);
     return w;
@@ -131,5 +132,12 @@ unsigned long Window::NativeX11Window() const
     return 0;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(m_window); }
+void Window::Swap()
+{
+    SDL_GL_SwapWindow(m_window);
+    // Swapping an offscreen surface presents nothing and so flushes nothing: the software
+    // renderer would keep queueing frames (and the memory of every buffer they read) until
+    // something forced them out. A flush after every swap sends each frame on its way.
+    if (m_flush) m_flush();
+}
 } // namespace engine

@@ -59,5 +59,6 @@ private:
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     bool m_gles = false;
+    void (*m_flush)() = nullptr; // glFlush of the context
 };
 } // namespace engine

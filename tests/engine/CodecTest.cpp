@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <zlib.h>
 
 #include "engine/codec/Base64.h"
 #include "engine/codec/Gzip.h"
@@ -59,6 +61,32 @@ TEST(GzipTest, CompressesToAGzipStreamThatDecompressesToTheSameBytes)
     EXPECT_LT(stream.size(), bytes.size() / 10);
     EXPECT_EQ(Gzip::Decompress(stream), bytes);
     EXPECT_EQ(Gzip::Decompress(Gzip::Compress("")), std::string());
+}
+
+// The one deflate state a thread keeps is reset between streams: each stream is what a fresh
+// state writes, whatever came before it on this thread or another.
+TEST(GzipTest, EachStreamIsTheSameAsAFreshDeflateWrites)
+{
+    auto fresh = [](const std::string& bytes) {
+        z_stream s{};
+        deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+        std::string out(deflateBound(&s, uLong(bytes.size())) + 32, '\0');
+        s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        s.avail_in = uInt(bytes.size());
+        s.next_out = reinterpret_cast<Bytef*>(out.data());
+        s.avail_out = uInt(out.size());
+        deflate(&s, Z_FINISH);
+        out.resize(s.total_out);
+        deflateEnd(&s);
+        return out;
+    };
+    std::string big;
+    for (int i = 0; i < 20000; ++i) big += "level_" + std::to_string(i * 7919 % 1000) + ';';
+    const std::string texts[] = {big, "short", "", big.substr(100, 3000), big};
+    for (const std::string& t : texts) EXPECT_EQ(Gzip::Compress(t), fresh(t)) << t.size();
+    std::string other;
+    std::thread([&] { other = Gzip::Compress("short"); }).join();
+    EXPECT_EQ(other, fresh("short"));
 }
 
 TEST(GzipTest, RejectsDamagedTruncatedOrTrailedStreams)

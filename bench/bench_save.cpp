@@ -1,9 +1,12 @@
 // What a pause costs the save store when every bucket has changed: encoding the seven key
 // tables, compressing, Base64 and handing the records to the preference store, against zlib
-// compressing the same table texts on its own.
+// compressing the same table texts on its own. Then the same for the real data of a played
+// folder (the game's bot plays the first 25 levels headless in a fresh folder first), against
+// one deflate stream reset between the tables, the least a save must spend compressing them.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -197,6 +200,104 @@ void BM_ZlibGzipSameBytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TotalBytes(texts)));
 }
 
+// The save data of a played folder, as a pause after those levels finds it.
+class PlayedFolder
+{
+public:
+    PlayedFolder()
+    {
+        char pattern[] = "/tmp/bench_save_played_XXXXXX";
+        m_dir = mkdtemp(pattern);
+        char self[4096] = {};
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        const fs::path game = fs::path(std::string(self, size_t(n > 0 ? n : 0))).parent_path().parent_path() / "dartline";
+        const std::string command = "'" + game.string() + "' --headless --autoplay 25 --data-dir '" + m_dir.string() +
+                                    "' > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        m_played = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        m_prefs = std::make_unique<engine::Preferences>(m_dir / "prefs.db");
+        m_store = std::make_unique<SaveDataManager>(*m_prefs);
+        m_store->Initialise(&m_project);
+    }
+    ~PlayedFolder()
+    {
+        m_store.reset();
+        m_prefs.reset();
+        fs::remove_all(m_dir);
+    }
+    bool Played() const { return m_played; }
+    // Every bucket holding data is written again: its first key is set to what it holds.
+    void TouchAllBuckets()
+    {
+        for (const auto& bucket : m_store->Buckets())
+            if (!bucket->Data().Empty())
+            {
+                const auto& first = *bucket->Data().begin();
+                bucket->SetValue(first.first, first.second);
+            }
+    }
+    std::vector<std::string> TableTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& bucket : m_store->Buckets())
+            if (!bucket->Data().Empty()) texts.push_back(*JsonSerializer::JsonEncode(bucket->Data()));
+        return texts;
+    }
+    SaveDataManager& Store() { return *m_store; }
+
+private:
+    fs::path m_dir;
+    bool m_played = false;
+    ProjectSaveDataInterface m_project;
+    std::unique_ptr<engine::Preferences> m_prefs;
+    std::unique_ptr<SaveDataManager> m_store;
+};
+
+PlayedFolder& SharedPlayedFolder()
+{
+    static PlayedFolder folder;
+    return folder;
+}
+
+void BM_SavePlayedFolder(benchmark::State& state)
+{
+    PlayedFolder& folder = SharedPlayedFolder();
+    if (!folder.Played())
+    {
+        state.SkipWithError("the game did not play its 25 levels (build the dartline target)");
+        return;
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        folder.TouchAllBuckets();
+        state.ResumeTiming();
+        folder.Store().SaveToDisk();
+    }
+    state.counters["table_bytes"] = static_cast<double>(TotalBytes(folder.TableTexts()));
+}
+
+// The floor for it: one deflate stream, reset between the same table texts.
+void BM_ReusedDeflatePlayedFolder(benchmark::State& state)
+{
+    const std::vector<std::string> texts = SharedPlayedFolder().TableTexts();
+    std::vector<unsigned char> out(1 << 20);
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    for (auto _ : state)
+        for (const std::string& text : texts)
+        {
+            deflateReset(&stream);
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+            stream.avail_in = static_cast<uInt>(text.size());
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, Z_FINISH);
+            benchmark::DoNotOptimize(stream.total_out);
+        }
+    deflateEnd(&stream);
+}
+
 // Start-up: every record decoded back into its table.
 void BM_LoadAllBuckets(benchmark::State& state)
 {
@@ -209,6 +310,8 @@ BENCHMARK(BM_SaveAllBuckets)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncodeTablesOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZlibGzipSameBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadAllBuckets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SavePlayedFolder)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReusedDeflatePlayedFolder)->Unit(benchmark::kMicrosecond);
 
 // Keeps the mean time per iteration of each benchmark so the save can be set against zlib.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -238,6 +341,10 @@ public:
             if (seconds(name) > 0)
                 std::printf("%s: %.1f us = %.2f x zlib alone (%.1f us)\n", name, seconds(name) * 1e6, seconds(name) / zlib,
                             zlib * 1e6);
+        const double played = seconds("BM_SavePlayedFolder"), reused = seconds("BM_ReusedDeflatePlayedFolder");
+        if (played > 0 && reused > 0)
+            std::printf("played folder: save %.1f us = %.2f x one reused deflate stream (%.1f us)\n", played * 1e6,
+                        played / reused, reused * 1e6);
     }
 
 private:

@@ -177,6 +177,17 @@ void BM_EncodeTablesOnly(benchmark::State& state)
             benchmark::DoNotOptimize(JsonSerializer::JsonEncode(bucket->Data()));
 }
 
+// One whole text through a ready deflate stream into out.
+void DeflateAll(z_stream& stream, const std::string& text, std::vector<unsigned char>& out)
+{
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    benchmark::DoNotOptimize(stream.total_out);
+}
+
 // The floor: zlib alone turning the same seven table texts into gzip streams.
 void BM_ZlibGzipSameBytes(benchmark::State& state)
 {
@@ -188,12 +199,7 @@ void BM_ZlibGzipSameBytes(benchmark::State& state)
         {
             z_stream stream{};
             deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-            stream.avail_in = static_cast<uInt>(text.size());
-            stream.next_out = out.data();
-            stream.avail_out = static_cast<uInt>(out.size());
-            deflate(&stream, Z_FINISH);
-            benchmark::DoNotOptimize(stream.total_out);
+            DeflateAll(stream, text, out);
             deflateEnd(&stream);
         }
     }
@@ -288,12 +294,7 @@ void BM_ReusedDeflatePlayedFolder(benchmark::State& state)
         for (const std::string& text : texts)
         {
             deflateReset(&stream);
-            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-            stream.avail_in = static_cast<uInt>(text.size());
-            stream.next_out = out.data();
-            stream.avail_out = static_cast<uInt>(out.size());
-            deflate(&stream, Z_FINISH);
-            benchmark::DoNotOptimize(stream.total_out);
+            DeflateAll(stream, text, out);
         }
     deflateEnd(&stream);
 }

@@ -3,10 +3,12 @@
 #include "engine/device/Log.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <type_traits>
 
 namespace engine::net
 {
@@ -27,10 +29,65 @@ std::string Trim(const std::string& text)
     return text.substr(begin, end - begin + 1);
 }
 
-void GlobalInitOnce()
+// libcurl and all it stands on (TLS, name lookup, compression, authentication) is loaded the
+// first time a request goes out, on the transfer thread: start-up never waits for it and a run
+// that sends nothing never maps it.
+struct CurlLibrary
 {
-    static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    (void)initialised;
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+    decltype(&curl_multi_init) multiInit = nullptr;
+    decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+    decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+    decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+    decltype(&curl_multi_perform) multiPerform = nullptr;
+    decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&curl_multi_poll) multiPoll = nullptr;
+    decltype(&curl_multi_wakeup) multiWakeup = nullptr;
+    std::string error; // why it cannot be used; empty when it can
+};
+
+const CurlLibrary& Curl()
+{
+    static const CurlLibrary library = [] {
+        CurlLibrary l;
+        void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+        {
+            const char* why = dlerror();
+            l.error = why ? why : "libcurl.so.4 cannot be loaded";
+            return l;
+        }
+        auto bind = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+            if (!function && l.error.empty()) l.error = std::string("libcurl has no ") + name;
+        };
+        bind(l.globalInit, "curl_global_init");
+        bind(l.easyInit, "curl_easy_init");
+        bind(l.easyCleanup, "curl_easy_cleanup");
+        bind(l.easySetopt, "curl_easy_setopt");
+        bind(l.easyGetinfo, "curl_easy_getinfo");
+        bind(l.easyStrerror, "curl_easy_strerror");
+        bind(l.slistAppend, "curl_slist_append");
+        bind(l.slistFreeAll, "curl_slist_free_all");
+        bind(l.multiInit, "curl_multi_init");
+        bind(l.multiCleanup, "curl_multi_cleanup");
+        bind(l.multiAddHandle, "curl_multi_add_handle");
+        bind(l.multiRemoveHandle, "curl_multi_remove_handle");
+        bind(l.multiPerform, "curl_multi_perform");
+        bind(l.multiInfoRead, "curl_multi_info_read");
+        bind(l.multiPoll, "curl_multi_poll");
+        bind(l.multiWakeup, "curl_multi_wakeup");
+        if (l.error.empty() && l.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) l.error = "curl_global_init failed";
+        return l;
+    }();
+    return library;
 }
 } // namespace
 
@@ -53,8 +110,8 @@ struct HttpClient::Transfer
 
     ~Transfer()
     {
-        if (easy) curl_easy_cleanup(easy);
-        if (headerList) curl_slist_free_all(headerList);
+        if (easy) Curl().easyCleanup(easy);
+        if (headerList) Curl().slistFreeAll(headerList);
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self)
@@ -81,59 +138,59 @@ struct HttpClient::Transfer
 
     bool Prepare()
     {
-        easy = curl_easy_init();
+        easy = Curl().easyInit();
         if (!easy) return false;
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(request.timeout.count()));
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(std::min<long long>(request.timeout.count(), 10000)));
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+        Curl().easySetopt(easy, CURLOPT_URL, request.url.c_str());
+        Curl().easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        Curl().easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+        Curl().easySetopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+        Curl().easySetopt(easy, CURLOPT_TIMEOUT_MS, long(request.timeout.count()));
+        Curl().easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(std::min<long long>(request.timeout.count(), 10000)));
+        Curl().easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        Curl().easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!caFile.empty()) Curl().easySetopt(easy, CURLOPT_CAINFO, caFile.c_str());
         if (request.sendOnce)
         {
-            curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-            curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+            Curl().easySetopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+            Curl().easySetopt(easy, CURLOPT_FORBID_REUSE, 1L);
         }
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+        Curl().easySetopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        Curl().easySetopt(easy, CURLOPT_WRITEDATA, this);
+        Curl().easySetopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        Curl().easySetopt(easy, CURLOPT_HEADERDATA, this);
+        Curl().easySetopt(easy, CURLOPT_PRIVATE, this);
 
         if (request.method == "GET" && request.body.empty())
         {
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            Curl().easySetopt(easy, CURLOPT_HTTPGET, 1L);
         }
         else
         {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-            if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            Curl().easySetopt(easy, CURLOPT_POST, 1L);
+            Curl().easySetopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+            Curl().easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+            if (request.method != "POST") Curl().easySetopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         }
 
         // Peers answer at once; waiting for "100 Continue" only adds a round trip.
-        headerList = curl_slist_append(headerList, "Expect:");
+        headerList = Curl().slistAppend(headerList, "Expect:");
         for (const auto& [name, value] : request.headers)
         {
             std::string line = value.empty() ? name + ";" : name + ": " + value;
-            headerList = curl_slist_append(headerList, line.c_str());
+            headerList = Curl().slistAppend(headerList, line.c_str());
         }
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+        Curl().easySetopt(easy, CURLOPT_HTTPHEADER, headerList);
         return true;
     }
 
     void Finish(CURLcode result)
     {
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         if (result != CURLE_OK)
         {
             response.status = 0;
-            response.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
+            response.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(Curl().easyStrerror(result));
         }
         else
         {
@@ -142,15 +199,16 @@ struct HttpClient::Transfer
     }
 };
 
-HttpClient::HttpClient() { GlobalInitOnce(); }
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient()
 {
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
-        if (m_multi) curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+        if (m_multi) Curl().multiWakeup(static_cast<CURLM*>(m_multi));
     }
+    m_wake.notify_all();
     if (m_worker.joinable()) m_worker.join();
 }
 
@@ -170,7 +228,6 @@ void HttpClient::StartWorker()
 {
     // Called with m_mutex held.
     if (m_worker.joinable()) return;
-    m_multi = curl_multi_init();
     m_worker = std::thread([this] { Run(); });
 }
 
@@ -184,20 +241,47 @@ void HttpClient::Send(Request request, Completion onDone)
     StartWorker();
     m_pending.push_back(std::move(transfer));
     ++m_inFlight;
-    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    // Until the transfer thread has its handle it has not begun waiting, and takes this at once.
+    if (m_multi) Curl().multiWakeup(static_cast<CURLM*>(m_multi));
+    m_wake.notify_all();
 }
 
 void HttpClient::Run()
 {
-    auto* multi = static_cast<CURLM*>(m_multi);
-    std::map<CURL*, std::unique_ptr<Transfer>> active;
-
     auto complete = [this](std::unique_ptr<Transfer> transfer) {
         std::lock_guard lock(m_mutex);
         m_completions.emplace_back(std::move(transfer->onDone), std::move(transfer->response));
         --m_inFlight;
         m_idle.notify_all();
     };
+    const CurlLibrary& curl = Curl();
+    CURLM* multi = curl.error.empty() ? curl.multiInit() : nullptr;
+    if (!multi)
+    {
+        // Without the library every request fails with the reason, as one without a network does.
+        const std::string error = "the network library cannot be used: " + (curl.error.empty() ? "no transfer handle" : curl.error);
+        Log::Error("HttpClient: " + error);
+        std::unique_lock lock(m_mutex);
+        while (!m_stop)
+        {
+            std::deque<std::unique_ptr<Transfer>> incoming;
+            incoming.swap(m_pending);
+            lock.unlock();
+            for (auto& transfer : incoming)
+            {
+                transfer->response.error = error;
+                complete(std::move(transfer));
+            }
+            lock.lock();
+            m_wake.wait(lock, [this] { return m_stop || !m_pending.empty(); });
+        }
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_multi = multi;
+    }
+    std::map<CURL*, std::unique_ptr<Transfer>> active;
 
     for (;;)
     {
@@ -215,7 +299,7 @@ void HttpClient::Run()
                 complete(std::move(transfer));
                 continue;
             }
-            if (curl_multi_add_handle(multi, transfer->easy) != CURLM_OK)
+            if (Curl().multiAddHandle(multi, transfer->easy) != CURLM_OK)
             {
                 transfer->response.error = "could not start the transfer";
                 complete(std::move(transfer));
@@ -226,14 +310,14 @@ void HttpClient::Run()
         }
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        Curl().multiPerform(multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+        while (CURLMsg* message = Curl().multiInfoRead(multi, &queued))
         {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
             CURLcode result = message->data.result;
-            curl_multi_remove_handle(multi, easy);
+            Curl().multiRemoveHandle(multi, easy);
             auto it = active.find(easy);
             if (it == active.end()) continue;
             std::unique_ptr<Transfer> transfer = std::move(it->second);
@@ -241,12 +325,12 @@ void HttpClient::Run()
             transfer->Finish(result);
             complete(std::move(transfer));
         }
-        curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+        Curl().multiPoll(multi, nullptr, 0, 200, nullptr);
     }
 
-    for (auto& [easy, transfer] : active) curl_multi_remove_handle(multi, easy);
+    for (auto& [easy, transfer] : active) Curl().multiRemoveHandle(multi, easy);
     active.clear();
-    curl_multi_cleanup(multi);
+    Curl().multiCleanup(multi);
 }
 
 size_t HttpClient::DispatchCompletions()

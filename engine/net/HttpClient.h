@@ -86,6 +86,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_idle;
+    std::condition_variable m_wake; // new requests or the stop, for a transfer thread without libcurl
     std::deque<std::unique_ptr<Transfer>> m_pending;                  // sent, not yet started
     std::deque<std::pair<Completion, Response>> m_completions;        // finished, not yet dispatched
     size_t m_inFlight = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <future>
 #include <glm/gtc/matrix_transform.hpp>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/passes/InterfacePass.h"
 #include "engine/render/passes/ShadowPass.h"
+#include "engine/render/gl/Font.h"
 
 namespace engine
 {
@@ -39,6 +41,17 @@ std::unique_ptr<Platform> Platform::Open(App& app, const Options& options, std::
     std::unique_ptr<Platform> p(new Platform(app));
     p->m_options = options;
     if (!options.screenshot.empty()) p->m_options.captureFrames = true;
+    // The font is read and the glyphs of the printable ASCII set rendered on a worker thread
+    // while the window and its context are made, so the first frame lays out its texts
+    // without rendering glyphs first.
+    const std::filesystem::path fontPath = options.font.empty()
+                                               ? Application::ContentPath() / "fonts" / "DejaVuSans-Bold.ttf"
+                                               : options.font;
+    std::future<Font> font = std::async(std::launch::async, [fontPath] {
+        Font prepared;
+        if (prepared.Load(fontPath)) prepared.Prepare(Font::PrintableAscii());
+        return prepared;
+    });
     p->m_window = Window::Open(options.window, error);
     if (!p->m_window) return nullptr;
 
@@ -48,9 +61,7 @@ std::unique_ptr<Platform> Platform::Open(App& app, const Options& options, std::
         error = "the renderer cannot start on " + p->m_window->ContextDescription() + ": " + error;
         return nullptr;
     }
-    std::filesystem::path font = options.font.empty() ? Application::ContentPath() / "fonts" / "DejaVuSans-Bold.ttf"
-                                                      : options.font;
-    backend->LoadFont(font);
+    backend->UseFont(font.get());
     p->m_renderer = backend.get();
     engine::Renderer& renderer = app.Service<engine::Renderer>();
     renderer.SetBackend(std::move(backend));

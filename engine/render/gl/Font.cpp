@@ -26,6 +26,21 @@ struct Font::Info
 
 Font::Font() : m_atlas(size_t(ATLAS_SIZE) * ATLAS_SIZE, 0) {}
 Font::~Font() = default;
+// The font data moves with its buffer, so what the parsed font points into stays put.
+Font::Font(Font&&) noexcept = default;
+Font& Font::operator=(Font&&) noexcept = default;
+
+void Font::Prepare(const std::string& utf8)
+{
+    for (uint32_t codepoint : DecodeUtf8(utf8)) GetGlyph(codepoint);
+}
+
+std::string Font::PrintableAscii()
+{
+    std::string text;
+    for (char c = ' '; c <= '~'; ++c) text += c;
+    return text;
+}
 
 bool Font::Load(const std::filesystem::path& path)
 {

@@ -33,6 +33,8 @@ public:
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
+    Font(Font&&) noexcept;
+    Font& operator=(Font&&) noexcept;
 
     // Reads a .ttf file; false (with the reason logged) when it cannot be used.
     bool Load(const std::filesystem::path& path);
@@ -50,6 +52,10 @@ public:
     bool TakeAtlasChanged();
 
     static std::vector<uint32_t> DecodeUtf8(const std::string& text);
+    // Renders the glyphs of a text into the atlas now, so that text shown later lays out
+    // without rendering any (start-up does this for the printable ASCII set on a worker thread).
+    void Prepare(const std::string& utf8);
+    static std::string PrintableAscii();
 
 private:
     struct Glyph

@@ -340,6 +340,8 @@ void GlRenderBackend::SetTarget(int drawableWidth, int drawableHeight, const Rec
 
 bool GlRenderBackend::LoadFont(const std::filesystem::path& path) { return m_font.Load(path); }
 
+void GlRenderBackend::UseFont(Font font) { m_font = std::move(font); }
+
 void GlRenderBackend::BeginFrame(const RenderView& view)
 {
     m_view = view;

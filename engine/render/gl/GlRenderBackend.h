@@ -43,6 +43,8 @@ public:
     int FrameHeight() const { return m_height; }
     // The interface font; without one, texts are not drawn (and that is logged once).
     bool LoadFont(const std::filesystem::path& path);
+    // A font loaded (and perhaps prepared) elsewhere takes the place of the current one.
+    void UseFont(Font font);
 
     void BeginFrame(const RenderView& view) override;
     void DrawMesh(PrimitiveMesh mesh, const Matrix4& model, const Color& color) override;

@@ -21,7 +21,9 @@ void HapticsAndroid::Trigger(int type) { PerformHapticFeedback(HapticFeedbackCon
 
 void HapticsAndroid::PerformHapticFeedback(int feedbackConstant)
 {
+    if (s_performed.size() == FEEDBACK_KEPT) s_performed.erase(s_performed.begin());
     s_performed.push_back(feedbackConstant);
+    ++s_pulses;
     if (!FindController()) return;
     if (SDL_GameControllerRumble(m_controller, 0x6000, 0xC000, RUMBLE_MS) != 0)
         engine::Log::Warning(std::string("haptics: the controller did not rumble: ") + SDL_GetError());

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "haptics/HapticsBase.h"
@@ -27,10 +29,17 @@ public:
     bool IsSupported() override;
     void Trigger(int type) override;
 
-    // Feedback requests made on the host view so far, in this process (their feedback constants).
+    // The feedback constants of the latest requests made on the host view (at most
+    // FEEDBACK_KEPT of them: a long session makes thousands), oldest first.
+    static constexpr size_t FEEDBACK_KEPT = 64;
     static const std::vector<int>& PerformedFeedback() { return s_performed; }
-    static int PulsesPerformed() { return int(s_performed.size()); }
-    static void ResetPulses() { s_performed.clear(); }
+    // Every request made in this process since the last reset.
+    static int64_t PulsesPerformed() { return s_pulses; }
+    static void ResetPulses()
+    {
+        s_performed.clear();
+        s_pulses = 0;
+    }
 
     const int HapticFeedbackConstantsKey;
 
@@ -44,5 +53,6 @@ private:
     bool m_controllersReady = false;
     _SDL_GameController* m_controller = nullptr;
     static inline std::vector<int> s_performed;
+    static inline int64_t s_pulses = 0;
 };
 } // namespace VLHaptics

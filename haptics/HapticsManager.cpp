@@ -47,7 +47,7 @@ void HapticsManager::TriggerBurst(int hapticBurstAmount, float timeBetweenHaptic
 engine::Routine HapticsManager::Burst(int amount, float timeBetween, HapticType type, bool useRealTime)
 {
     // A generator of its own: seeding the shared one would disturb the game's seeded sequence.
-    std::mt19937 random(uint32_t(engine::Clock::UtcNowMilliseconds()));
+    std::mt19937 random{static_cast<uint32_t>(engine::Clock::UtcNowMilliseconds())};
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int i = 0; i < amount; ++i)
     {

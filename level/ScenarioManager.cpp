@@ -122,6 +122,7 @@ void ScenarioManager::CleanScenario(int index, Callback callback)
     UnloadScenario(index);
     m_loadedChunkNames.erase(index);
     m_loadedChunkRoots.erase(index);
+    m_levelSizes.erase(index);
     CallBackNextFrame(std::move(callback));
 }
 
@@ -132,6 +133,7 @@ void ScenarioManager::CleanAll(Callback callback)
     for (int index : indices) UnloadScenario(index);
     m_loadedChunkNames.clear();
     m_loadedChunkRoots.clear();
+    m_levelSizes.clear();
     CallBackNextFrame(std::move(callback));
 }
 

@@ -28,6 +28,11 @@ public:
     // Runs after every object of the file exists: references resolve here.
     std::vector<std::function<void()>> fixups;
     std::map<std::string, SceneObject*> objectsByPath;
+    // How deep the object being built sits, counting template instances too, and the templates
+    // being instantiated around it, outermost first: content is outside input, and a template
+    // that contains itself, or very deep children, must end in an error and not overflow the stack.
+    int depth = 0;
+    std::vector<std::string> templateChain;
 
     SceneObject* FindObject(const std::string& path) const
     {

@@ -1,5 +1,7 @@
 #include "engine/content/ContentLoader.h"
 
+
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -129,6 +131,18 @@ void RegisterSubtree(SceneObject& o, const std::string& path, LoadContext& ctx)
 
 SceneObject& BuildObject(const Json& j, Transform* parent, const std::string& prefix, LoadContext& ctx);
 
+// Far deeper than any authored screen or level (about a dozen levels), far shallower than what
+// the stack holds.
+constexpr int MAX_OBJECT_DEPTH = 128;
+constexpr size_t MAX_TEMPLATE_NESTING = 16;
+
+std::string ChainText(const std::vector<std::string>& chain, const std::string& last)
+{
+    std::string text;
+    for (const std::string& t : chain) text += "\"" + t + "\" -> ";
+    return text + "\"" + last + "\"";
+}
+
 void RunFixups(LoadContext& ctx)
 {
     for (size_t i = 0; i < ctx.fixups.size(); ++i) ctx.fixups[i]();
@@ -137,7 +151,19 @@ void RunFixups(LoadContext& ctx)
 
 SceneObject& BuildTemplateInstance(const Json& j, Transform* parent, const std::string& prefix, LoadContext& ctx)
 {
+    if (!j["template"].is_string())
+    {
+        ctx.objectPath = prefix;
+        ctx.field = "template";
+        ctx.Fail("expected the resource path of a template");
+    }
     std::string resource = j["template"].get<std::string>();
+    ctx.field = "template";
+    if (std::find(ctx.templateChain.begin(), ctx.templateChain.end(), resource) != ctx.templateChain.end())
+        ctx.Fail("template \"" + resource + "\" contains itself: " + ChainText(ctx.templateChain, resource));
+    if (ctx.templateChain.size() >= MAX_TEMPLATE_NESTING)
+        ctx.Fail("templates nest deeper than " + std::to_string(MAX_TEMPLATE_NESTING) + ": " +
+                 ChainText(ctx.templateChain, resource));
     const Json* tj = nullptr;
     try
     {
@@ -150,6 +176,9 @@ SceneObject& BuildTemplateInstance(const Json& j, Transform* parent, const std::
     }
     LoadContext inner;
     inner.file = resource + ".json";
+    inner.depth = ctx.depth;
+    inner.templateChain = ctx.templateChain;
+    inner.templateChain.push_back(resource);
     SceneObject& root = BuildObject((*tj)["root"], parent, "", inner);
     RunFixups(inner);
 
@@ -198,6 +227,17 @@ SceneObject& BuildObject(const Json& j, Transform* parent, const std::string& pr
     {
         ctx.objectPath = prefix;
         ctx.Fail("an object must be a JSON object");
+    }
+    struct DepthStep
+    {
+        int& depth;
+        explicit DepthStep(int& d) : depth(++d) {}
+        ~DepthStep() { --depth; }
+    } step(ctx.depth);
+    if (ctx.depth > MAX_OBJECT_DEPTH)
+    {
+        ctx.objectPath = prefix;
+        ctx.Fail("objects nest deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
     }
     if (j.contains("template")) return BuildTemplateInstance(j, parent, prefix, ctx);
 
@@ -415,6 +455,7 @@ SceneObject* ContentLoader::Instantiate(const std::string& resourcePath, Transfo
         app,
         [&] {
             const Json& j = LoadTemplateJson(resourcePath);
+            ctx.templateChain.push_back(resourcePath);
             roots.push_back(&BuildObject(j["root"], parent, "", ctx));
             RunFixups(ctx);
         },

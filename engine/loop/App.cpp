@@ -292,6 +292,16 @@ Scene& App::CreateScene(const std::string& name)
     return s;
 }
 
+void App::ForgetScene(Scene* scene)
+{
+    // A game loads and unloads a level's scenes thousands of times; an unloaded scene that no
+    // object still names is dropped rather than kept for ever.
+    if (scene == m_dontDestroyScene || scene == m_activeScene) return;
+    for (const auto& o : m_objects)
+        if (o->m_scene == scene) return;
+    std::erase_if(m_scenes, [scene](const auto& owned) { return owned.get() == scene; });
+}
+
 Scene* App::ActiveScene()
 {
     if (!m_activeScene) CreateScene("Untitled");
@@ -330,6 +340,7 @@ Scene* App::LoadSceneNow(const std::string& name)
     {
         scene.m_loaded = false;
         if (m_activeScene == &scene) m_activeScene = nullptr;
+        ForgetScene(&scene);
         return nullptr;
     }
     return &scene;
@@ -350,6 +361,7 @@ void App::ProcessPendingLoads()
                 scene->m_loaded = false;
                 if (m_activeScene == scene) m_activeScene = nullptr;
                 DropDestroyed();
+                ForgetScene(scene);
             }
             else Log::Warning("unload of scene \"" + load.name + "\", which is not loaded");
             if (load.onUnloaded) Guard("scene unloaded", load.onUnloaded);

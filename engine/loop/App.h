@@ -182,6 +182,8 @@ private:
     uint64_t m_generation = 0;
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     std::vector<std::pair<std::type_index, std::unique_ptr<AppService>>> m_services;
+    // Removes an unloaded scene no object belongs to any more.
+    void ForgetScene(Scene* scene);
     std::vector<std::unique_ptr<Scene>> m_scenes;
     Scene* m_activeScene = nullptr;
     Scene* m_dontDestroyScene = nullptr;

@@ -19,7 +19,7 @@ int RunAutoPlay(engine::App& app, int levels, bool straightThrows)
     // Each level has its own time limit; this only guards against a bot that never finishes.
     const double limit = (levels + 1) * double(AutoPlayer::LEVEL_TIME_LIMIT) * 2.0;
     while (ref && !ref->Finished() && !app.QuitRequested() && engine::Time::TimeAsDouble() < limit) app.Step();
-    bool ok = ref && ref->Finished() && ref->AllWon() && int(ref->Results().size()) == levels;
+    bool ok = ref && ref->Finished() && ref->AllWon() && ref->LevelsPlayed() == levels;
     if (ref && !ref->Finished()) std::printf("bot: stopped before it finished\n");
     app.NotifyPause(true);
     app.NotifyQuit();

@@ -57,12 +57,8 @@ void AutoPlayer::Play(int levels, std::function<void(const LevelResult&)> onLeve
 {
     m_onLevel = std::move(onLevel);
     m_finished = false;
+    m_levelsPlayed = m_levelsWon = 0;
     StartRoutine(PlayLevels(levels));
-}
-
-bool AutoPlayer::AllWon() const
-{
-    return std::all_of(m_results.begin(), m_results.end(), [](const LevelResult& r) { return r.won; });
 }
 
 LevelSolution* AutoPlayer::FindSolution() const
@@ -86,7 +82,8 @@ engine::Routine AutoPlayer::PlayLevels(int levels)
     {
         LevelResult result;
         co_await PlayOneLevel(result);
-        m_results.push_back(result);
+        ++m_levelsPlayed;
+        if (result.won) ++m_levelsWon;
         if (m_onLevel) m_onLevel(result);
         if (!result.won) break;
         if (i + 1 < levels) co_await PressContinue();

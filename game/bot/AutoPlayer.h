@@ -46,8 +46,9 @@ public:
     void SetStraightThrows(bool straight) { m_straight = straight; }
 
     bool Finished() const { return m_finished; }
-    bool AllWon() const;
-    const std::vector<LevelResult>& Results() const { return m_results; }
+    bool AllWon() const { return m_levelsWon == m_levelsPlayed; }
+    // Counts only: a bot left playing for thousands of levels keeps nothing per level.
+    int LevelsPlayed() const { return m_levelsPlayed; }
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -62,7 +63,8 @@ private:
 
     std::shared_ptr<engine::ScriptedPointer> m_pointer;
     std::function<void(const LevelResult&)> m_onLevel;
-    std::vector<LevelResult> m_results;
+    int m_levelsPlayed = 0;
+    int m_levelsWon = 0;
     bool m_finished = false;
     bool m_straight = false;
     bool m_levelWon = false;

@@ -345,6 +345,49 @@ TEST_F(SceneTest, BrokenContentNamesFileObjectAndFieldAndLeavesNothingBehind)
     EXPECT_NE(logged.find("scenes/Broken.json"), std::string::npos) << logged;
 }
 
+TEST_F(SceneTest, RecursiveOrTooDeepContentIsAnErrorNamingTheFileNotACrash)
+{
+    UseTempContent();
+    WriteContent("Prefabs/Self.json", {{"root", {{"name", "S"}, {"children", {{{"template", "Prefabs/Self"}}}}}}});
+    WriteContent("Prefabs/A.json", {{"root", {{"template", "Prefabs/B"}}}});
+    WriteContent("Prefabs/B.json", {{"root", {{"name", "B"}, {"children", {{{"template", "Prefabs/A"}}}}}}});
+    for (int i = 0; i < 20; ++i) // a chain without a cycle, longer than any authored one
+        WriteContent("Prefabs/Chain" + std::to_string(i) + ".json",
+                     {{"root", {{"template", "Prefabs/Chain" + std::to_string(i + 1)}}}});
+    WriteContent("Prefabs/Chain20.json", {{"root", {{"name", "End"}}}});
+    // Children nested thousands deep, written as text (the JSON library's writer recurses too).
+    const int deep = 5000;
+    std::string text = "{\"root\":";
+    for (int i = 0; i < deep; ++i) text += "{\"name\":\"N\",\"children\":[";
+    text += "{}";
+    for (int i = 0; i < deep; ++i) text += "]}";
+    std::ofstream(engine::ContentLoader::ResourcePath("Prefabs/Deep")) << text << "}";
+
+    struct Case
+    {
+        const char* resource;
+        std::vector<std::string> expected; // all in the one error line
+    };
+    const Case cases[] = {
+        {"Prefabs/Self", {"Prefabs/Self.json", "contains itself", "\"Prefabs/Self\" -> \"Prefabs/Self\""}},
+        {"Prefabs/A", {"Prefabs/B.json", "contains itself", "\"Prefabs/A\" -> \"Prefabs/B\" -> \"Prefabs/A\""}},
+        {"Prefabs/Chain0", {"Prefabs/Chain15.json", "templates nest deeper than 16"}},
+        {"Prefabs/Deep", {"Prefabs/Deep.json", "objects nest deeper than 128 levels"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.resource);
+        std::string logged;
+        int token = Log::AddListener([&](Log::Level level, const std::string& line) {
+            if (level == Log::Level::Error) logged = line;
+        });
+        EXPECT_EQ(engine::ContentLoader::Instantiate(c.resource), nullptr);
+        Log::RemoveListener(token);
+        for (const std::string& part : c.expected) EXPECT_NE(logged.find(part), std::string::npos) << logged;
+        EXPECT_TRUE(App().Objects().empty()) << "nothing of the broken build is left";
+    }
+}
+
 TEST_F(SceneTest, TemplatesInstantiateWithOverridesAndBoundActions)
 {
     UseTempContent();

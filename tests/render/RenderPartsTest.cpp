@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <zlib.h>
 
+#include "engine/device/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/Font.h"
 #include "engine/render/gl/PngWriter.h"
@@ -125,6 +129,91 @@ TEST(PrimitiveGeometryTest, FacetsFaceOutwardWithUnitNormals)
     }
     auto plane = PrimitiveGeometry::Build(PrimitiveMesh::Plane);
     for (auto& vertex : plane) EXPECT_EQ(vertex.normal, Vector3(0, 1, 0));
+}
+
+TEST(FontTest, ADamagedFontIsRefusedWithOneErrorAndDrawsNothing)
+{
+    std::ifstream in(std::string(DARTLINE_SOURCE_DIR) + "/content/fonts/DejaVuSans-Bold.ttf", std::ios::binary);
+    const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(good.size(), 100000u);
+    auto u16 = [](const std::vector<uint8_t>& f, size_t at) { return uint32_t(f[at]) << 8 | f[at + 1]; };
+    auto u32 = [&](const std::vector<uint8_t>& f, size_t at) { return u16(f, at) << 16 | u16(f, at + 2); };
+    auto put16 = [](std::vector<uint8_t>& f, size_t at, uint32_t v) { f[at] = uint8_t(v >> 8), f[at + 1] = uint8_t(v); };
+    auto put32 = [&](std::vector<uint8_t>& f, size_t at, uint32_t v) { put16(f, at, v >> 16), put16(f, at + 2, v); };
+    // The directory entry of a table: tag, checksum, offset, length.
+    auto entryOf = [&](const std::vector<uint8_t>& f, const char* tag) {
+        for (size_t i = 0; i < u16(f, 4); ++i)
+            if (std::memcmp(&f[12 + 16 * i], tag, 4) == 0) return 12 + 16 * i;
+        ADD_FAILURE() << "no table " << tag;
+        return size_t(0);
+    };
+    auto tableOf = [&](const std::vector<uint8_t>& f, const char* tag) { return size_t(u32(f, entryOf(f, tag) + 8)); };
+    auto cut = [&](size_t size) { return std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(size)); };
+
+    struct Case
+    {
+        const char* what;
+        std::function<std::vector<uint8_t>()> make;
+    };
+    const Case cases[] = {
+        {"empty", [&] { return std::vector<uint8_t>(); }},
+        {"cut to its header", [&] { return cut(100); }},
+        {"cut in half", [&] { return cut(good.size() / 2); }},
+        {"a table far past the end", [&] {
+             auto f = good;
+             put32(f, entryOf(f, "glyf") + 8, 0xFFFFFF00u);
+             return f;
+         }},
+        {"a glyph outside the glyph table", [&] {
+             auto f = good;
+             put32(f, tableOf(f, "loca") + 4 * 40, 0x7FFFFFF0u); // long locations in this font
+             return f;
+         }},
+        {"a composite glyph that contains itself", [&] {
+             auto f = good;
+             const size_t loca = tableOf(f, "loca"), glyf = tableOf(f, "glyf");
+             const uint32_t glyphs = u16(f, tableOf(f, "maxp") + 4);
+             for (uint32_t g = 0; g < glyphs; ++g)
+             {
+                 const size_t at = glyf + u32(f, loca + 4 * g);
+                 if (u32(f, loca + 4 * (g + 1)) > u32(f, loca + 4 * g) && int16_t(u16(f, at)) < 0)
+                 {
+                     put16(f, at + 12, g); // its first part is itself
+                     return f;
+                 }
+             }
+             ADD_FAILURE() << "no composite glyph in the font";
+             return f;
+         }},
+        {"a character map of a format the reader cannot read", [&] {
+             auto f = good;
+             const size_t cmap = tableOf(f, "cmap");
+             for (size_t i = 0; i < u16(f, cmap + 2); ++i) put16(f, cmap + u32(f, cmap + 4 + 8 * i + 4), 2);
+             return f;
+         }},
+        {"bytes that are not a font", [&] { return std::vector<uint8_t>(4096, 0x5a); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> errors;
+        int token = Log::AddListener([&](Log::Level level, const std::string& text) {
+            if (level != Log::Level::Info) errors.push_back(text);
+        });
+        const std::vector<uint8_t> bytes = c.make();
+        Font font;
+        EXPECT_FALSE(font.LoadFromMemory(bytes.data(), bytes.size(), "broken.ttf"));
+        EXPECT_FALSE(font.IsLoaded());
+        TextBlock text;
+        text.rect = {0, 0, 500, 100};
+        text.runs = {{"Level 1", Color::White(), 40}};
+        EXPECT_TRUE(font.Layout(text).empty());
+        Log::RemoveListener(token);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("broken.ttf"), std::string::npos) << errors[0];
+    }
+    Font font;
+    EXPECT_TRUE(font.LoadFromMemory(good.data(), good.size(), "good.ttf")) << "the shipped font passes the check";
 }
 
 TEST(FontTest, DecodesUtf8AndMarksBrokenSequences)

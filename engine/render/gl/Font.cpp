@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/device/Log.h"
+#include "engine/render/gl/TrueTypeCheck.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -51,11 +52,31 @@ bool Font::Load(const std::filesystem::path& path)
         return false;
     }
     m_fontData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return Use(path.string());
+}
+
+bool Font::LoadFromMemory(const uint8_t* data, size_t size, const std::string& name)
+{
+    m_fontData.assign(data, data + size);
+    return Use(name);
+}
+
+bool Font::Use(const std::string& name)
+{
+    m_info.reset();
+    if (std::string problem = TrueTypeCheck::Problem(m_fontData); !problem.empty())
+    {
+        Log::Error("Font: " + name + " cannot be used: " + problem + "; text is not drawn");
+        m_fontData.clear();
+        return false;
+    }
+    // What the file's 16-bit offsets can reach past a table stays inside this buffer.
+    m_fontData.resize(m_fontData.size() + TrueTypeCheck::READ_MARGIN, 0);
     auto info = std::make_unique<Info>();
     int offset = m_fontData.empty() ? -1 : stbtt_GetFontOffsetForIndex(m_fontData.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&info->font, m_fontData.data(), offset))
     {
-        Log::Error("Font: " + path.string() + " is not a TrueType font");
+        Log::Error("Font: " + name + " is not a TrueType font; text is not drawn");
         m_fontData.clear();
         return false;
     }

@@ -36,8 +36,10 @@ public:
     Font(Font&&) noexcept;
     Font& operator=(Font&&) noexcept;
 
-    // Reads a .ttf file; false (with the reason logged) when it cannot be used.
+    // Reads a .ttf file; false (with the reason logged, and no text drawn) when it cannot be used.
     bool Load(const std::filesystem::path& path);
+    // The same for a font already in memory; `name` is for the log line.
+    bool LoadFromMemory(const uint8_t* data, size_t size, const std::string& name);
     bool IsLoaded() const { return m_info != nullptr; }
 
     // The glyph quads of a text block, wrapped at word boundaries to the block's width.
@@ -66,6 +68,7 @@ private:
         float width = 0, height = 0;    // bitmap size in pixels
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
+    bool Use(const std::string& name);
     const Glyph& GetGlyph(uint32_t codepoint);
     bool Place(int w, int h, int& x, int& y);
     float Kern(uint32_t a, uint32_t b) const;

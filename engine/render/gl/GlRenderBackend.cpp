@@ -338,7 +338,12 @@ void GlRenderBackend::SetTarget(int drawableWidth, int drawableHeight, const Rec
     m_height = height;
 }
 
-bool GlRenderBackend::LoadFont(const std::filesystem::path& path) { return m_font.Load(path); }
+bool GlRenderBackend::LoadFont(const std::filesystem::path& path)
+{
+    // A font that cannot be used has said so once; drawing then adds no warning of its own.
+    m_warnedNoFont = !m_font.Load(path);
+    return !m_warnedNoFont;
+}
 
 void GlRenderBackend::UseFont(Font font) { m_font = std::move(font); }
 

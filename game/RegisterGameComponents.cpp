@@ -1,5 +1,11 @@
 #include "game/RegisterGameComponents.h"
 
+#include "game/controls/CameraController.h"
+#include "game/controls/CurvedLineDisplay.h"
+#include "game/controls/EventPropagator.h"
+#include "game/controls/InfinityControls.h"
+#include "game/controls/SwipeDetector.h"
+#include "game/controls/UIFollowWorldSpaceObject.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
 #include "game/meta/LeaderboardStandings.h"
@@ -40,4 +46,11 @@ void RegisterGameComponents()
     Recolour::RegisterType();
     VLGameplay::SimplePaletteManager::RegisterType();
     ProjectPaletteManager::RegisterType();
+    CameraController::RegisterType();
+    UIFollowWorldSpaceObject::RegisterType();
+    SwipeDetector::RegisterType();
+    InfinityControls::RegisterType();
+    EventPropagator::RegisterType();
+    CurvedLinePoint::RegisterType();
+    CurvedLineDisplay::RegisterType();
 }

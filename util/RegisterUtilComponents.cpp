@@ -1,8 +1,15 @@
 #include "util/RegisterUtilComponents.h"
 
 #include "util/CameraAutoFit.h"
+#include "util/ExecuteOnContact.h"
+#include "util/KillMePlease.h"
 
 namespace VLGameplay
 {
-void RegisterUtilComponents() { CameraAutoFit::RegisterType(); }
+void RegisterUtilComponents()
+{
+    CameraAutoFit::RegisterType();
+    KillMePlease::RegisterType();
+    ExecuteOnContact::RegisterType();
+}
 } // namespace VLGameplay

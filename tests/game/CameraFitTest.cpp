@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
@@ -96,26 +94,18 @@ protected:
     // The main scene's camera, placed and fitted as the game places it.
     void UseTheGamesCamera()
     {
-        std::ifstream in(engine::Application::ContentPath() / "scenes" / "Main.json");
-        const nlohmann::json main = nlohmann::json::parse(in);
-        for (const auto& o : main.at("objects"))
+        const nlohmann::json o = playtest::MainSceneCamera();
+        ASSERT_FALSE(o.is_null()) << "the main scene has no Main Camera";
+        Cam().GetTransform().SetPosition(playtest::JsonVector(o.at("position")));
+        Cam().GetTransform().SetEulerAngles(playtest::JsonVector(o.at("rotation")));
+        bool fits = false;
+        for (const auto& c : o.at("components"))
         {
-            if (o.value("name", "") != "Main Camera") continue;
-            const auto& p = o.at("position");
-            const auto& r = o.at("rotation");
-            Cam().GetTransform().SetPosition(Vector3(p[0].get<float>(), p[1].get<float>(), p[2].get<float>()));
-            Cam().GetTransform().SetEulerAngles(Vector3(r[0].get<float>(), r[1].get<float>(), r[2].get<float>()));
-            bool fits = false;
-            for (const auto& c : o.at("components"))
-            {
-                if (c.at("type") == "Camera") Cam().SetFieldOfView(c.at("fieldOfView").get<float>());
-                if (c.at("type") == "VLGameplay.CameraAutoFit") fits = true;
-            }
-            ASSERT_TRUE(fits) << "the main camera fits itself to the screen";
-            Cam().Owner().AddComponent<CameraAutoFit>();
-            return;
+            if (c.at("type") == "Camera") Cam().SetFieldOfView(c.at("fieldOfView").get<float>());
+            if (c.at("type") == "VLGameplay.CameraAutoFit") fits = true;
         }
-        FAIL() << "the main scene has no Main Camera";
+        ASSERT_TRUE(fits) << "the main camera fits itself to the screen";
+        Cam().Owner().AddComponent<CameraAutoFit>();
     }
 
     // The corners of every collider's box (or bounding cube) under the object.

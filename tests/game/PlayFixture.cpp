@@ -1,8 +1,10 @@
 #include "tests/game/PlayFixture.h"
 
 #include <cmath>
+#include <fstream>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/device/Application.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "game/flow/Level.h"
@@ -15,6 +17,20 @@ using engine::Vector3;
 
 namespace playtest
 {
+nlohmann::json MainSceneCamera()
+{
+    std::ifstream in(engine::Application::ContentPath() / "scenes" / "Main.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    for (const auto& o : scene.at("objects"))
+        if (o.value("name", "") == "Main Camera") return o;
+    return nullptr;
+}
+
+Vector3 JsonVector(const nlohmann::json& triple)
+{
+    return Vector3(triple.at(0).get<float>(), triple.at(1).get<float>(), triple.at(2).get<float>());
+}
+
 void PlayFixture::SetUp()
 {
     AppTest::SetUp();

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -58,4 +59,8 @@ private:
     engine::SceneObject* m_root = nullptr;
 };
 
+// The "Main Camera" object of the shipped main scene, as authored (null when it is missing), and
+// a three-number list of it as a vector.
+nlohmann::json MainSceneCamera();
+engine::Vector3 JsonVector(const nlohmann::json& triple);
 } // namespace playtest

@@ -1,9 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 class NPC;
 class Dart;
@@ -12,6 +13,8 @@ class Dart;
 // dart and enemy of the level): the enemies still standing and the darts that have not finished
 // a path. An emptied enemy set wins the level; the last dart finishing while enemies stand asks
 // for the restart hint. The sets only point at the level's content, which the scene owns.
+// They hold handles: a member destroyed without being reported drops out rather than staying
+// counted under an address a later object may take.
 class Level : public engine::Component
 {
 public:
@@ -26,10 +29,10 @@ public:
     // Called by a dart that reached the end of its path.
     void DartFinishedTracing(Dart* dart);
 
-    size_t StandingNPCCount() const { return m_levelNPCs.size(); }
-    size_t PendingDartCount() const { return m_levelDarts.size(); }
-    bool HasNPC(const NPC* npc) const { return m_levelNPCs.count(const_cast<NPC*>(npc)) > 0; }
-    bool HasDart(const Dart* dart) const { return m_levelDarts.count(const_cast<Dart*>(dart)) > 0; }
+    size_t StandingNPCCount() const;
+    size_t PendingDartCount() const;
+    bool HasNPC(const NPC* npc) const;
+    bool HasDart(const Dart* dart) const;
     bool LevelCompleted() const { return m_levelCompleted; }
 
     void OnCreate() override;
@@ -41,7 +44,7 @@ private:
     void GameplayEvents_ResetDirtyEvent();
 
     uint64_t m_resetToken = 0;
-    std::unordered_set<NPC*> m_levelNPCs;
-    std::unordered_set<Dart*> m_levelDarts;
+    std::vector<engine::Ref<NPC>> m_levelNPCs;
+    std::vector<engine::Ref<Dart>> m_levelDarts;
     bool m_levelCompleted = false;
 };

@@ -59,7 +59,7 @@ protected:
     }
     VLCore::SaveDataManager& Store() { return *m_store; }
 
-    testsupport::TempFolder m_dir{"dartline-analytics"};
+    testing_support::TempFolder m_dir{"dartline-analytics"};
     std::unique_ptr<engine::Preferences> m_prefs;
     std::unique_ptr<VLCore::SaveDataManager> m_store;
     std::vector<std::string> m_problems;

@@ -12,7 +12,7 @@
 
 using namespace VLAnalytics;
 using namespace analytics_test;
-using testsupport::LoopbackPeers;
+using testing_support::LoopbackPeers;
 using VLCore::SaveTable;
 
 namespace

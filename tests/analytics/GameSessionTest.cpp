@@ -21,7 +21,7 @@
 #include <sys/wait.h>
 
 using namespace VLAnalytics;
-using testsupport::LoopbackPeers;
+using testing_support::LoopbackPeers;
 
 namespace
 {
@@ -282,9 +282,6 @@ TEST_F(GameSessionTest, TheExecutablePlaysAWonLevelOntoTheServices)
 {
     const std::string& binary = DARTLINE;
     ASSERT_TRUE(std::filesystem::exists(binary)) << binary << " is not built (scripts/build builds it)";
-    std::string help;
-    ASSERT_EQ(RunCommand("'" + binary + "' --help", help), 0) << help;
-    if (help.find("--autoplay") == std::string::npos) GTEST_SKIP() << "dartline has no --autoplay yet";
 
     testing_support::TempDir dir;
     peers.WriteSettingsFile(dir / "settings.json");

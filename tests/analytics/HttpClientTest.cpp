@@ -10,7 +10,7 @@
 #include <thread>
 
 using namespace engine::net;
-using testsupport::LoopbackPeers;
+using testing_support::LoopbackPeers;
 
 namespace
 {

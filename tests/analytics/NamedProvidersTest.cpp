@@ -16,7 +16,7 @@
 #include <cstdlib>
 
 using namespace VLAnalytics;
-using testsupport::LoopbackPeers;
+using testing_support::LoopbackPeers;
 
 namespace
 {

@@ -10,13 +10,13 @@ namespace analytics_test
 {
 // Points the game's analytics settings, and the shared clients made from them, at the
 // loopback peers; the secrets come in through the environment, as on a player's machine.
-inline void UsePeerSettings(testsupport::LoopbackPeers& peers, bool withSecrets)
+inline void UsePeerSettings(testing_support::LoopbackPeers& peers, bool withSecrets)
 {
     using VLAnalytics::AnalyticsSettings;
     if (withSecrets)
     {
-        setenv(AnalyticsSettings::ENV_GA_SECRET_KEY, testsupport::LoopbackPeers::GA_SECRET, 1);
-        setenv(AnalyticsSettings::ENV_APP_CLIENT_TOKEN, testsupport::LoopbackPeers::APP_TOKEN, 1);
+        setenv(AnalyticsSettings::ENV_GA_SECRET_KEY, testing_support::LoopbackPeers::GA_SECRET, 1);
+        setenv(AnalyticsSettings::ENV_APP_CLIENT_TOKEN, testing_support::LoopbackPeers::APP_TOKEN, 1);
     }
     AnalyticsSettings::SetCurrent(AnalyticsSettings::FromJson(peers.SettingsJson()));
     unsetenv(AnalyticsSettings::ENV_GA_SECRET_KEY);

@@ -17,7 +17,7 @@
 #include <fstream>
 
 using namespace VLAnalytics;
-using testsupport::LoopbackPeers;
+using testing_support::LoopbackPeers;
 
 namespace
 {

@@ -30,7 +30,7 @@ protected:
         else
             unsetenv("XDG_DATA_HOME");
     }
-    testsupport::TempFolder m_folder{"dartline-app"};
+    testing_support::TempFolder m_folder{"dartline-app"};
     const std::filesystem::path m_dir = m_folder.Path();
     std::optional<std::string> m_savedXdg;
 };

@@ -60,7 +60,7 @@ protected:
         ASSERT_EQ(WTERMSIG(status), SIGKILL);
     }
 
-    testsupport::TempFolder m_folder{"dartline-prefs"};
+    testing_support::TempFolder m_folder{"dartline-prefs"};
     const std::filesystem::path m_dir = m_folder.Path();
     std::filesystem::path m_file;
     std::vector<std::string> m_errors;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/content/ComponentRegistry.h"
@@ -96,6 +97,43 @@ TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsThenReadNull)
     // Both were disabled and destroyed exactly once.
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "parent.destroy"), 1);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "child.destroy"), 1);
+}
+
+// A handle is made from a raw pointer only on purpose, and reading through an empty or dead one
+// is an error that says what it was a handle to, where a plain pointer would have been read freed.
+static_assert(std::is_constructible_v<Ref<SceneObject>, SceneObject*>);
+static_assert(!std::is_convertible_v<SceneObject*, Ref<SceneObject>>);
+
+TEST_F(SceneTest, ReadingThroughADeadOrEmptyRefIsACheckedErrorNamingItsType)
+{
+    Recorder& r = Make("doomed");
+    Ref<Recorder> ref(&r);
+    Ref<Recorder> empty;
+    EXPECT_EQ(&*ref, &r);
+    App().Destroy(r.Owner());
+    RunFrames(1);
+
+    EXPECT_EQ(ref.Get(), nullptr) << "Get() is the check and never throws";
+    struct Case
+    {
+        Ref<Recorder>* ref;
+        const char* says;
+    };
+    for (const Case& c : {Case{&ref, "whose target was destroyed"}, Case{&empty, "an empty Ref"}})
+    {
+        try
+        {
+            (void)c.ref->operator->();
+            ADD_FAILURE() << "no error for a read " << c.says;
+        }
+        catch (const engine::BadRefRead& e)
+        {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+            EXPECT_NE(what.find("Recorder"), std::string::npos) << what;
+        }
+        EXPECT_THROW((void)**c.ref, engine::BadRefRead);
+    }
 }
 
 TEST_F(SceneTest, DestroyingOnlyAComponentKeepsItsObject)

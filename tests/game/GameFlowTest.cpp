@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "game/screens/GameOverScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/LevelCompleteScreen.h"
+#include "game/targets/NPC.h"
+#include "game/throw/Dart.h"
 #include "level/ScenarioManager.h"
 #include "progression/GameProgressManager.h"
 #include "tests/support/ProgressWiring.h"
@@ -31,18 +34,6 @@ using VLUserInterface::ScreenManager;
 
 namespace
 {
-// The level only keeps the addresses of its enemies and darts; distinct addresses stand in for them.
-NPC* Enemy(int i)
-{
-    static char slots[8];
-    return reinterpret_cast<NPC*>(&slots[i]);
-}
-Dart* DartAt(int i)
-{
-    static char slots[8];
-    return reinterpret_cast<Dart*>(&slots[i]);
-}
-
 nlohmann::json LevelScene(const std::string& name)
 {
     return {{"objects", {{{"name", name}, {"components", {{{"type", "Chunk"}}, {{"type", "Level"}}}}}}}};
@@ -93,6 +84,25 @@ protected:
         ASSERT_NE(App().LoadSceneNow("Main"), nullptr);
         RunFrames(1); // the first level loads and reports ready
     }
+
+    // Stand-ins for enemies and darts: components on inactive objects kept across level loads, so
+    // none of their own behaviour runs; the level only keeps handles to them.
+    NPC* Enemy(int i) { return StandIn(m_enemies, i, "Enemy"); }
+    Dart* DartAt(int i) { return StandIn(m_darts, i, "Dart"); }
+    template <typename T> T* StandIn(std::map<int, T*>& made, int i, const std::string& name)
+    {
+        T*& item = made[i];
+        if (!item)
+        {
+            engine::SceneObject& object = engine::SceneObject::Create(name + " " + std::to_string(i));
+            object.SetActive(false);
+            App().KeepAcrossSceneLoads(object);
+            item = &object.AddComponent<T>();
+        }
+        return item;
+    }
+    std::map<int, NPC*> m_enemies;
+    std::map<int, Dart*> m_darts;
 
     template <typename T> T* Current() const { return dynamic_cast<T*>(ScreenManager::Instance()->GetCurrentScreen()); }
     Level* LoadedLevel() { return App().FindObjectOfType<Level>(); }

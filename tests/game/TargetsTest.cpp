@@ -102,6 +102,25 @@ TEST_F(TargetsTest, ABrokenCrateDropsItsEnemyWhichIsImmuneForATenthOfARealSecond
     EXPECT_TRUE(npc.IsDead());
 }
 
+TEST_F(TargetsTest, AnEnemyDestroyedWithoutFallingNoLongerKeepsTheLevelFromBeingWon)
+{
+    NPC& gone = SpawnEnemy(Vector3(3, 0, 0));
+    NPC& last = SpawnEnemy(Vector3(0, 0, 2.5f));
+    RunFrames(2);
+    ASSERT_EQ(GetLevel().StandingNPCCount(), 2u);
+    int completions = 0;
+    auto token = GameplayEvents::SubscribeLevelComplete([&] { ++completions; });
+
+    App().Destroy(gone.Owner());
+    RunFrames(1);
+    EXPECT_EQ(GetLevel().StandingNPCCount(), 1u);
+    EXPECT_EQ(completions, 0) << "a destruction is not a knock-down";
+    last.KillNPC(Vector3(0, 0, 1));
+    GameplayEvents::UnsubscribeLevelComplete(token);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(GetLevel().StandingNPCCount(), 0u);
+}
+
 TEST_F(TargetsTest, TheLastEnemyDownCompletesTheLevelBeforeItsRagdollStarts)
 {
     Player& player = SpawnPlayer(Vector3(0, 0, -4));

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-namespace testsupport
+namespace testing_support
 {
 // A fresh folder under the system temp folder, removed with everything in it when this goes.
 class TempFolder
@@ -31,4 +31,4 @@ public:
 private:
     std::filesystem::path m_path;
 };
-} // namespace testsupport
+} // namespace testing_support

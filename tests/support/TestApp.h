@@ -12,7 +12,7 @@
 namespace testing_support
 {
 // A folder that is removed again with everything in it.
-class TempDir : public testsupport::TempFolder
+class TempDir : public testing_support::TempFolder
 {
 public:
     std::filesystem::path operator/(const std::string& name) const { return Path() / name; }

@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace testsupport
+namespace testing_support
 {
 namespace
 {
@@ -200,4 +200,4 @@ nlohmann::json LoopbackPeers::Stream() { return Control("GET", "/stream"); }
 void LoopbackPeers::SetBehaviour(const nlohmann::json& switches) { Control("POST", "/behaviour", switches.dump()); }
 void LoopbackPeers::Reset() { Control("POST", "/reset", "{}"); }
 void LoopbackPeers::ExpireCredentials() { Control("POST", "/expire-credentials", "{}"); }
-} // namespace testsupport
+} // namespace testing_support

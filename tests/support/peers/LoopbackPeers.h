@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-namespace testsupport
+namespace testing_support
 {
 // The loopback stand-ins for the outside analytics services (peers.js beside this file),
 // run as one child process for the whole test program and started on first use. Every
@@ -69,7 +69,7 @@ private:
     std::string m_identity, m_stream, m_ga, m_appEvents, m_suspend, m_control;
     engine::net::HttpClient m_http;
 };
-} // namespace testsupport
+} // namespace testing_support
 
 // Skips the running test, saying why, when the peers cannot run because Node.js is missing.
 // Any other trouble starting them is a failure, never a skip.

@@ -29,7 +29,7 @@ using engine::Vector3;
 namespace
 {
 // Details of flight, falls and the small interface pieces, on the shipped templates.
-class ConformanceTest : public playtest::PlayFixture
+class PlayDetailsTest : public playtest::PlayFixture
 {
 protected:
     // A thrower far behind everything, whose dart is thrown by hand along paths high in the air.
@@ -63,7 +63,7 @@ bool InState(const engine::Component& c, const char* state)
 int LayerNamed(const char* name) { return engine::Project::Instance().NameToLayer(name); }
 } // namespace
 
-TEST_F(ConformanceTest, EachSegmentIsFlownAtTheSpeedItBeganWithWhileTheSpeedGrowsToItsCap)
+TEST_F(PlayDetailsTest, EachSegmentIsFlownAtTheSpeedItBeganWithWhileTheSpeedGrowsToItsCap)
 {
     Dart& dart = HandThrownDart();
     const float dt = engine::Time::DeltaTime();
@@ -84,7 +84,7 @@ TEST_F(ConformanceTest, EachSegmentIsFlownAtTheSpeedItBeganWithWhileTheSpeedGrow
     EXPECT_TRUE(dart.IsFlying());
 }
 
-TEST_F(ConformanceTest, TheOvershootOfAFlightsLastFrameStartsTheNextFlight)
+TEST_F(PlayDetailsTest, TheOvershootOfAFlightsLastFrameStartsTheNextFlight)
 {
     Dart& dart = HandThrownDart();
     const float dt = engine::Time::DeltaTime();
@@ -104,7 +104,7 @@ TEST_F(ConformanceTest, TheOvershootOfAFlightsLastFrameStartsTheNextFlight)
     EXPECT_NEAR(dart.GetTransform().Position().z, 50 * (carried + dt), 2e-3f);
 }
 
-TEST_F(ConformanceTest, ALooseDartLandingTipDownSticksAndWobblesAndAFlatOneTumbles)
+TEST_F(PlayDetailsTest, ALooseDartLandingTipDownSticksAndWobblesAndAFlatOneTumbles)
 {
     Dart& stuck = DropDart(Vector3(90, 0, 0));
     ASSERT_LT(stuck.GetTransform().Forward().y, -0.99f);
@@ -120,7 +120,7 @@ TEST_F(ConformanceTest, ALooseDartLandingTipDownSticksAndWobblesAndAFlatOneTumbl
     EXPECT_FALSE(flat.GetComponent<engine::Animator>()->Enabled());
 }
 
-TEST_F(ConformanceTest, ConsecutiveKillsByOneDartTakeTheNextHitChannels)
+TEST_F(PlayDetailsTest, ConsecutiveKillsByOneDartTakeTheNextHitChannels)
 {
     Player& player = SpawnPlayer(Vector3(0, 0, -4));
     NPC& near = SpawnEnemy(Vector3(0, 0, 0), "Green");
@@ -135,7 +135,7 @@ TEST_F(ConformanceTest, ConsecutiveKillsByOneDartTakeTheNextHitChannels)
     EXPECT_EQ(dart.ChannelIndex(), 2);
 }
 
-TEST_F(ConformanceTest, AnEnemyThatFellOffItsCrateJoinsTheLevelAndTheResetPutsItBackOnTop)
+TEST_F(PlayDetailsTest, AnEnemyThatFellOffItsCrateJoinsTheLevelAndTheResetPutsItBackOnTop)
 {
     Crate& crate = SpawnCrate(Vector3(0, 0, 0.5f), "Green", "Blue");
     NPC& npc = *crate.CrateNPC();
@@ -154,7 +154,7 @@ TEST_F(ConformanceTest, AnEnemyThatFellOffItsCrateJoinsTheLevelAndTheResetPutsIt
     EXPECT_EQ(npc.GetTransform().LocalPosition(), Vector3(0, 0, 0));
 }
 
-TEST_F(ConformanceTest, TheTutorialOverlayHidesAtCreationAndFollowsTheGameEvents)
+TEST_F(PlayDetailsTest, TheTutorialOverlayHidesAtCreationAndFollowsTheGameEvents)
 {
     engine::SceneObject& tutorial = engine::SceneObject::Create("Tutorial");
     engine::SceneObject& overlay = engine::SceneObject::Create("Overlay");
@@ -175,7 +175,7 @@ TEST_F(ConformanceTest, TheTutorialOverlayHidesAtCreationAndFollowsTheGameEvents
     }
 }
 
-TEST_F(ConformanceTest, TheDebugLineWritesToTheLineEnabledLastForTheFirstTime)
+TEST_F(PlayDetailsTest, TheDebugLineWritesToTheLineEnabledLastForTheFirstTime)
 {
     engine::SceneObject& older = engine::SceneObject::Create("Older");
     engine::Text& olderText = older.AddComponent<engine::Text>();
@@ -196,7 +196,7 @@ TEST_F(ConformanceTest, TheDebugLineWritesToTheLineEnabledLastForTheFirstTime)
 }
 
 // Both darts of a touch raise the collision; the level is lost once.
-TEST_F(ConformanceTest, OneTouchOfTwoDartsLosesTheLevelOnce)
+TEST_F(PlayDetailsTest, OneTouchOfTwoDartsLosesTheLevelOnce)
 {
     testing_support::ProgressWiring wiring;
     engine::SceneObject& canvas = engine::SceneObject::Create("Canvas");

@@ -128,7 +128,7 @@ protected:
     }
     void Settle() { ASSERT_TRUE(http.RunUntilIdle(std::chrono::seconds(30))); }
 
-    testsupport::LoopbackPeers& peers = testsupport::LoopbackPeers::Shared();
+    testing_support::LoopbackPeers& peers = testing_support::LoopbackPeers::Shared();
     engine::net::HttpClient http;
 };
 

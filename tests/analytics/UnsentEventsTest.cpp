@@ -7,7 +7,7 @@
 #include "tests/support/peers/LoopbackPeers.h"
 
 using namespace VLAnalytics;
-using testsupport::LoopbackPeers;
+using testing_support::LoopbackPeers;
 
 namespace
 {

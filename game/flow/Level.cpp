@@ -47,7 +47,6 @@ template <typename T> size_t LiveCount(const std::vector<engine::Ref<T>>& set)
 
 void Level::RegisterType() { engine::ComponentRegistry::Instance().Register<Level>("Level"); }
 
-
 void Level::OnCreate()
 {
     m_resetToken = GameplayEvents::SubscribeResetDirtyEvent([this] { GameplayEvents_ResetDirtyEvent(); });

@@ -22,6 +22,7 @@
 #include "engine/net/NetPump.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/ui/UiDump.h"
 #include "game/bot/AutoPlay.h"
 #include "game/bot/SolutionRecorder.h"
 #include "progression/GameProgressManager.h"
@@ -42,6 +43,7 @@ struct Options
     bool straight = false;
     bool recordSolution = false;
     std::string screenshot;
+    std::string dumpUi;
     std::string settings;
     int windowWidth = 0, windowHeight = 0;
 };
@@ -52,7 +54,7 @@ void PrintUsage()
 {
     std::puts("usage: dartline [--headless] [--data-dir DIR] [--frames N] [--seed N] [--level N]\n"
               "                [--autoplay N] [--straight] [--record-solution] [--screenshot FILE.png] [--settings FILE]\n"
-              "                [--window WxH]");
+              "                [--window WxH] [--dump-ui FILE.json]");
 }
 
 // A whole decimal number that fits a long long, and nothing else.
@@ -149,6 +151,12 @@ std::optional<Options> Parse(int argc, char** argv)
             const char* v = value("--screenshot");
             if (!v) return std::nullopt;
             o.screenshot = v;
+        }
+        else if (a == "--dump-ui")
+        {
+            const char* v = value("--dump-ui");
+            if (!v) return std::nullopt;
+            o.dumpUi = v;
         }
         else if (a == "--settings")
         {
@@ -273,6 +281,18 @@ int main(int argc, char** argv)
         if (options->recordSolution)
             app.KeepAcrossSceneLoads(engine::SceneObject::Create("SolutionRecorder").AddComponent<SolutionRecorder>().Owner());
         result = (platform ? platform->Run(options->frames) : (app.Run(options->frames), true)) ? 0 : 1;
+    }
+    if (!options->dumpUi.empty())
+    {
+        // The interface as the run left it, in window pixels, for tools that press its controls.
+        std::string error;
+        engine::UiDump::ToWindow toWindow;
+        if (platform) toWindow = [&window = platform->GetWindow()](const engine::Rect& r) { return window.ScreenToWindow(r); };
+        if (!engine::UiDump::Write(app, options->dumpUi, error, toWindow))
+        {
+            std::fprintf(stderr, "dartline: --dump-ui: %s\n", error.c_str());
+            if (result == 0) result = 1;
+        }
     }
     // The flush at quit went out as requests of its own: let them reach the services.
     engine::net::NetPump::FinishPendingRequests();

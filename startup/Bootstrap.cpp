@@ -118,6 +118,8 @@ void Bootstrap::InitCoreUI()
 {
     m_coreUI = std::make_unique<UI::CoreUI>();
     m_coreUI->Initialise(m_coreUIInterface.Get());
+    // The device's back press reaches the pop-ups as the framework's own notification.
+    m_backPress = engine::Subscription(engine::App::Current().BackPressed, [] { CoreEvents::SendSystemBackPressed(); });
 }
 
 void Bootstrap::InitNetworkManager()

@@ -95,5 +95,6 @@ private:
     std::unique_ptr<VLAudio::AudioManager> m_audioManager;
     engine::Ref<VLHaptics::HapticsManager> m_hapticsManager;
     engine::Subscription m_memoryWarning;
+    engine::Subscription m_backPress;
 };
 } // namespace VLCore

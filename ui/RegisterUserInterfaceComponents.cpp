@@ -8,8 +8,11 @@
 #include "ui/PopUpBase.h"
 #include "ui/PopUpForceConnection.h"
 #include "ui/PopUpInfo.h"
+#include "ui/PopUpSettings.h"
 #include "ui/Screen.h"
 #include "ui/ScreenManager.h"
+#include "ui/SettingsButton.h"
+#include "ui/SoundToggleWidget.h"
 #include "ui/UIAnimator.h"
 #include "ui/VelornCanvas.h"
 
@@ -27,6 +30,9 @@ void RegisterUserInterfaceComponents()
     VLCore::UI::VelornCanvas::RegisterType();
     VLCore::UI::LoadingSpinnerWidget::RegisterType();
     VLCore::UI::NonDrawingGraphic::RegisterType();
+    PopUpSettings::RegisterType();
+    SettingsButton::RegisterType();
+    VLGameplay::SoundToggleWidget::RegisterType();
     // The session report tells pop-ups on the core canvas from screens by this.
     VLCore::VisibleItemProbe::SetPopUpCheck(
         [](const engine::SceneObject& object) { return object.GetComponent<VLCore::UI::PopUpBase>() != nullptr; });

@@ -589,4 +589,8 @@ void App::NotifyLowMemory()
     auto listeners = m_lowMemoryListeners;
     for (auto& [token, listener] : listeners) Guard("low memory", listener);
 }
+void App::NotifyBackPressed()
+{
+    Guard("back press", [this] { BackPressed.Raise(); });
+}
 } // namespace engine

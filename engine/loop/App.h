@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/loop/Event.h"
 #include "engine/loop/Routine.h"
 #include "engine/scene/Ref.h"
 
@@ -58,6 +59,9 @@ public:
     void NotifyQuit();
     void NotifyLowMemory();
     int AddLowMemoryListener(std::function<void()> listener);
+    // The system's back press (Escape on a desktop, the back key on a phone).
+    void NotifyBackPressed();
+    Event<> BackPressed;
 
     // Subsystems (physics, animation, rendering...) hook into the phases of the frame.
     int AddPhaseHandler(Phase phase, std::function<void()> handler);

@@ -59,6 +59,22 @@ std::string Encoding::UriEncode(std::string_view text, bool keepSlash)
     return out;
 }
 
+std::string Encoding::FormEscape(std::string_view text)
+{
+    // Spaces become "+"; everything else as UriEncode writes it (a "+" itself is "%2B").
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == ' ')
+        {
+            out += UriEncode(text.substr(start, i - start));
+            if (i < text.size()) out.push_back('+');
+            start = i + 1;
+        }
+    return out;
+}
+
 std::string Encoding::UriDecode(std::string_view text)
 {
     std::string out;

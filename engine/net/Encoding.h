@@ -18,6 +18,8 @@ public:
     // Percent-encodes every byte except the unreserved A-Z a-z 0-9 - _ . ~ (upper-case escapes).
     // With keepSlash, "/" stays as it is (for paths).
     static std::string UriEncode(std::string_view text, bool keepSlash = false);
+    // URL escaping as web forms write it: spaces as "+", the rest as UriEncode.
+    static std::string FormEscape(std::string_view text);
     // Turns "%XX" escapes back into bytes ("+" is left alone); malformed escapes stay as written.
     static std::string UriDecode(std::string_view text);
 

@@ -143,6 +143,14 @@ bool Platform::HandleEvent(const SDL_Event& e)
     case SDL_APP_WILLENTERBACKGROUND: m_minimised = true; break;
     case SDL_APP_DIDENTERFOREGROUND: m_minimised = false; break;
     case SDL_APP_LOWMEMORY: m_app.NotifyLowMemory(); return true;
+    case SDL_KEYDOWN:
+        // Escape on a desktop; SDL reports a phone's back key as the application-control back key.
+        if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+        {
+            m_app.NotifyBackPressed();
+            return true;
+        }
+        return false;
     case SDL_WINDOWEVENT:
         switch (e.window.event)
         {

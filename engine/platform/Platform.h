@@ -21,6 +21,7 @@ class SdlPointer;
 // paced to the target frame rate where the display does not pace it.
 //   minimised or focus lost -> NotifyPause(true); shown and focused again -> NotifyPause(false)
 //   window closed -> Quit(), after which the App reports pause and then quit.
+//   Escape or a phone's back key -> NotifyBackPressed().
 class Platform
 {
 public:

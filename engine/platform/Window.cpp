@@ -121,6 +121,18 @@ Vector2 Window::WindowToScreen(float x, float y) const
     return Vector2(px - screen.x, py - screen.y);
 }
 
+Rect Window::ScreenToWindow(const Rect& r) const
+{
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    DrawableSize(dw, dh);
+    float sx = float(std::max(ww, 1)) / float(std::max(dw, 1)), sy = float(std::max(wh, 1)) / float(std::max(dh, 1));
+    Rect screen = ScreenRectIn(dw, dh);
+    float left = (r.x + screen.x) * sx;
+    float top = (float(dh) - (r.y + r.height + screen.y)) * sy;
+    return Rect{left, top, r.width * sx, r.height * sy};
+}
+
 unsigned long Window::NativeX11Window() const
 {
 #if defined(SDL_VIDEO_DRIVER_X11)

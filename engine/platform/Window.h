@@ -50,6 +50,9 @@ public:
     // A position in window coordinates (points, from the top left) as a pixel of the game's
     // screen (from its bottom left).
     Vector2 WindowToScreen(float x, float y) const;
+    // A rectangle of the game's screen (pixels from its bottom left) in window coordinates
+    // (points from the window's top left): the inverse of WindowToScreen.
+    Rect ScreenToWindow(const Rect& screenRect) const;
     // The X11 window id, or 0 when the window is not on X11.
     unsigned long NativeX11Window() const;
     void Swap();

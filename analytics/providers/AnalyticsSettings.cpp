@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <stdexcept>
 
 namespace VLAnalytics
@@ -72,9 +71,25 @@ std::string HostOf(const std::string& url, size_t schemeLength)
 
 bool IsLoopback(const std::string& host)
 {
+    if (host == "localhost" || host == "::1") return true;
     // 127.0.0.0/8 written as four numbers: "127.0.0.1.example.com" is a name like any other.
-    static const std::regex LOOPBACK_V4(R"(127\.\d{1,3}\.\d{1,3}\.\d{1,3})");
-    return host == "localhost" || host == "::1" || std::regex_match(host, LOOPBACK_V4);
+    if (host.rfind("127.", 0) != 0) return false;
+    int parts = 1;
+    size_t digits = 0;
+    for (char c : host)
+    {
+        if (c == '.')
+        {
+            if (digits == 0) return false;
+            ++parts;
+            digits = 0;
+        }
+        else if (c >= '0' && c <= '9' && digits < 3)
+            ++digits;
+        else
+            return false;
+    }
+    return parts == 4 && digits > 0;
 }
 
 // Endpoints carry tokens and player data: only TLS, except a loopback test peer the settings

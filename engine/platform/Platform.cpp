@@ -41,16 +41,16 @@ std::unique_ptr<Platform> Platform::Open(App& app, const Options& options, std::
     std::unique_ptr<Platform> p(new Platform(app));
     p->m_options = options;
     if (!options.screenshot.empty()) p->m_options.captureFrames = true;
-    // The font is read and the glyphs of the printable ASCII set rendered on a worker thread
-    // while the window and its context are made, so the first frame lays out its texts
-    // without rendering glyphs first.
+    // The font is read on a worker thread while the window, its context and the first scene are
+    // made. (Rendering the printable glyphs there as well was measured slower to the first frame
+    // on a loaded machine: the thread's work outgrew what the first frame needs.)
     const std::filesystem::path fontPath = options.font.empty()
                                                ? Application::ContentPath() / "fonts" / "DejaVuSans-Bold.ttf"
                                                : options.font;
     std::future<Font> font = std::async(std::launch::async, [fontPath] {
-        Font prepared;
-        if (prepared.Load(fontPath)) prepared.Prepare(Font::PrintableAscii());
-        return prepared;
+        Font loaded;
+        loaded.Load(fontPath);
+        return loaded;
     });
     p->m_window = Window::Open(options.window, error);
     if (!p->m_window) return nullptr;
@@ -61,7 +61,7 @@ std::unique_ptr<Platform> Platform::Open(App& app, const Options& options, std::
         error = "the renderer cannot start on " + p->m_window->ContextDescription() + ": " + error;
         return nullptr;
     }
-    backend->UseFont(font.get());
+    backend->UseFontWhenReady(std::move(font));
     p->m_renderer = backend.get();
     engine::Renderer& renderer = app.Service<engine::Renderer>();
     renderer.SetBackend(std::move(backend));

@@ -31,18 +31,6 @@ Font::~Font() = default;
 Font::Font(Font&&) noexcept = default;
 Font& Font::operator=(Font&&) noexcept = default;
 
-void Font::Prepare(const std::string& utf8)
-{
-    for (uint32_t codepoint : DecodeUtf8(utf8)) GetGlyph(codepoint);
-}
-
-std::string Font::PrintableAscii()
-{
-    std::string text;
-    for (char c = ' '; c <= '~'; ++c) text += c;
-    return text;
-}
-
 bool Font::Load(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -54,10 +54,6 @@ public:
     bool TakeAtlasChanged();
 
     static std::vector<uint32_t> DecodeUtf8(const std::string& text);
-    // Renders the glyphs of a text into the atlas now, so that text shown later lays out
-    // without rendering any (start-up does this for the printable ASCII set on a worker thread).
-    void Prepare(const std::string& utf8);
-    static std::string PrintableAscii();
 
 private:
     struct Glyph

@@ -345,7 +345,13 @@ bool GlRenderBackend::LoadFont(const std::filesystem::path& path)
     return !m_warnedNoFont;
 }
 
-void GlRenderBackend::UseFont(Font font) { m_font = std::move(font); }
+void GlRenderBackend::UseFontWhenReady(std::future<Font> font) { m_comingFont = std::move(font); }
+
+Font& GlRenderBackend::TextFont()
+{
+    if (m_comingFont.valid()) m_font = m_comingFont.get();
+    return m_font;
+}
 
 void GlRenderBackend::BeginFrame(const RenderView& view)
 {
@@ -493,7 +499,7 @@ void GlRenderBackend::DrawRect(const Rect& rect, const Color& color, float corne
 
 void GlRenderBackend::DrawText(const TextBlock& text)
 {
-    if (!m_font.IsLoaded())
+    if (!TextFont().IsLoaded())
     {
         if (!m_warnedNoFont) Log::Warning("Renderer: no font loaded, texts are not drawn");
         m_warnedNoFont = true;
@@ -600,7 +606,7 @@ void GlRenderBackend::EndFrame()
     {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_atlasTexture);
-        if (m_font.TakeAtlasChanged())
+        if (TextFont().TakeAtlasChanged())
         {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::ATLAS_SIZE, Font::ATLAS_SIZE, GL_RED, GL_UNSIGNED_BYTE,

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +44,9 @@ public:
     int FrameHeight() const { return m_height; }
     // The interface font; without one, texts are not drawn (and that is logged once).
     bool LoadFont(const std::filesystem::path& path);
-    // A font loaded (and perhaps prepared) elsewhere takes the place of the current one.
-    void UseFont(Font font);
+    // A font being loaded on another thread: it takes the place of the current one when a frame
+    // first needs text, and only then is it waited for.
+    void UseFontWhenReady(std::future<Font> font);
 
     void BeginFrame(const RenderView& view) override;
     void DrawMesh(PrimitiveMesh mesh, const Matrix4& model, const Color& color) override;
@@ -89,7 +91,9 @@ private:
     std::vector<float> m_shadows, m_lines, m_particles; // world vertices: position, uv, colour, inner
     std::vector<float> m_ui;                            // interface vertices in draw order
     std::vector<float>* m_worldTarget = nullptr;
+    Font& TextFont();
     Font m_font;
+    std::future<Font> m_comingFont;
     bool m_warnedNoFont = false;
     int64_t m_framesDrawn = 0;
 };

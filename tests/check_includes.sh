@@ -2,11 +2,41 @@
 # The include rule: a file in a top folder includes only its own folder and the folders its
 # library reaches through its arrows (RULES, written by the build: "folder: used used ...").
 # Prints every include against the rule as file:line: text, and every cycle between folders;
-# exits non-zero if there is any.
+# with a README (third argument) also every folder whose arrows in its layout map differ from the
+# build's. Exits non-zero if there is any.
 set -euo pipefail
 RULES="$1"
 SOURCE_DIR="$2"
+README="${3:-}"
 cd "$SOURCE_DIR"
+
+readme_bad=0
+if [ -n "$README" ]; then
+  # Map lines: four spaces, "folder/", a description, and "  -> a, b" unless it uses nothing.
+  awk -v rules="$RULES" '
+    function sorted(list,    n, parts, i, j, t, out) {
+      n = split(list, parts, /[ ,]+/)
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (parts[j] < parts[i]) { t = parts[i]; parts[i] = parts[j]; parts[j] = t }
+      out = ""; for (i = 1; i <= n; i++) if (parts[i] != "") out = out (out == "" ? "" : " ") parts[i]
+      return out
+    }
+    BEGIN { while ((getline line < rules) > 0) { split(line, p, ":"); built[p[1]] = sorted(p[2]) } }
+    /^## Layout/ { inLayout = 1; next }
+    /^## / { inLayout = 0 }
+    inLayout && /^    [a-z]+\/ / {
+      name = $1; sub(/\/$/, "", name)
+      arrows = ""; if (index($0, "  -> ")) { arrows = $0; sub(/.*  -> /, "", arrows) }
+      shown[name] = sorted(arrows)
+    }
+    END {
+      for (name in built) {
+        if (!(name in shown)) { print "README: no line for " name "/ in the layout map"; bad = 1 }
+        else if (shown[name] != built[name]) { print "README: " name "/ -> " shown[name] " but the build says -> " built[name]; bad = 1 }
+      }
+      for (name in shown) if (!(name in built)) { print "README: " name "/ is in the layout map but is no library"; bad = 1 }
+      exit bad
+    }' "$README" || readme_bad=1
+fi
 
 mapfile -t folders < <(sed -n 's/^\([^:]*\):.*/\1/p' "$RULES")
 # Folders that are not layers but hold code a layer must never include.
@@ -54,4 +84,5 @@ done | awk -v rules="$RULES" -v others="$others" '
     bad = 1
   }
   END { exit bad ? 1 : 0 }
-'
+' || exit 1
+exit "$readme_bad"

@@ -98,12 +98,48 @@ std::filesystem::path Application::PersistentDataPath()
 
 void Application::SetPersistentDataPath(const std::filesystem::path& path) { s_persistentDataPath = path; }
 
+namespace
+{
+// Whether path lies inside folder (both made absolute, symbolic links resolved where they exist).
+bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder)
+{
+    std::error_code error;
+    const auto p = std::filesystem::weakly_canonical(path, error);
+    const auto f = std::filesystem::weakly_canonical(folder, error);
+    auto [folderEnd, pathAt] = std::mismatch(f.begin(), f.end(), p.begin(), p.end());
+    return !f.empty() && folderEnd == f.end();
+}
+
+// The content a game finds by itself: installed beside the executable, or, for an executable in
+// the build folder, the source folder's. A moved or installed game never reads a source folder
+// that happens to be on the machine.
+std::filesystem::path DefaultContentPath()
+{
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+    {
+        Log::Error("content: the executable's own path is unknown (" + error.message() +
+                   "); set DARTLINE_CONTENT to the content folder");
+        return std::filesystem::path(DARTLINE_SOURCE_DIR) / "content";
+    }
+    const std::filesystem::path installed = (executable.parent_path() / DARTLINE_INSTALLED_CONTENT).lexically_normal();
+    if (std::filesystem::is_directory(installed, error)) return installed;
+    if (IsInside(executable, DARTLINE_BINARY_DIR)) return std::filesystem::path(DARTLINE_SOURCE_DIR) / "content";
+    Log::Error("content: none beside the executable (looked for " + installed.string() +
+               "); set DARTLINE_CONTENT to the content folder");
+    return installed;
+}
+} // namespace
+
 std::filesystem::path Application::ContentPath()
 {
     if (!s_contentPath.empty()) return s_contentPath;
+    // An explicit choice wins over what the game finds by itself, installed or not.
     std::string fromEnvironment = EnvOrEmpty("DARTLINE_CONTENT");
     if (!fromEnvironment.empty()) return fromEnvironment;
-    return std::filesystem::path(DARTLINE_SOURCE_DIR) / "content";
+    static const std::filesystem::path s_found = DefaultContentPath();
+    return s_found;
 }
 
 void Application::SetContentPath(const std::filesystem::path& path) { s_contentPath = path; }

@@ -22,7 +22,9 @@ public:
     // An empty path goes back to the default folder.
     static void SetPersistentDataPath(const std::filesystem::path& path);
 
-    // The folder content/ is read from: the one set, else $DARTLINE_CONTENT, else the source tree's.
+    // The folder content/ is read from: the one set, else $DARTLINE_CONTENT, else the content
+    // installed beside the executable (../share/dartline/content from its folder), else, for an
+    // executable inside the build folder only, the source tree's.
     static std::filesystem::path ContentPath();
     // An empty path goes back to the default folder.
     static void SetContentPath(const std::filesystem::path& path);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include <SDL.h>
@@ -54,10 +55,7 @@ protected:
         if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
         AppTest::SetUp();
         ASSERT_TRUE(m_x.Start());
-        m_previousDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-        m_previousDriver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
-        setenv("DISPLAY", m_x.Display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        m_useDisplay.emplace(m_x.Display());
         Platform::Options options;
         options.audio = false;
         options.font = std::string(DARTLINE_SOURCE_DIR) + "/content/fonts/DejaVuSans-Bold.ttf";
@@ -70,10 +68,7 @@ protected:
     void TearDown() override
     {
         m_platform.reset();
-        if (!m_previousDisplay.empty()) setenv("DISPLAY", m_previousDisplay.c_str(), 1);
-        else unsetenv("DISPLAY");
-        if (!m_previousDriver.empty()) setenv("SDL_VIDEODRIVER", m_previousDriver.c_str(), 1);
-        else unsetenv("SDL_VIDEODRIVER");
+        m_useDisplay.reset();
         if (m_app) AppTest::TearDown();
     }
     // Runs xdotool against the window; positions are pixels of the game's screen from its
@@ -105,7 +100,7 @@ protected:
     }
 
     XServer m_x;
-    std::string m_previousDisplay, m_previousDriver;
+    std::optional<testing_support::UseDisplay> m_useDisplay;
     std::unique_ptr<Platform> m_platform;
 };
 } // namespace

@@ -34,19 +34,13 @@ protected:
         if (!testing_support::OnPath("Xvfb") || !testing_support::OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
         AppTest::SetUp();
         ASSERT_TRUE(m_x.Start());
-        m_previousDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-        m_previousDriver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
-        setenv("DISPLAY", m_x.Display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        m_useDisplay.emplace(m_x.Display());
         Project::Instance().Load();
     }
     void TearDown() override
     {
         m_platform.reset();
-        if (!m_previousDisplay.empty()) setenv("DISPLAY", m_previousDisplay.c_str(), 1);
-        else unsetenv("DISPLAY");
-        if (!m_previousDriver.empty()) setenv("SDL_VIDEODRIVER", m_previousDriver.c_str(), 1);
-        else unsetenv("SDL_VIDEODRIVER");
+        m_useDisplay.reset();
         Device::SetSystemMemorySizeMB(-1);
         if (m_app) AppTest::TearDown();
     }
@@ -128,7 +122,7 @@ protected:
     }
 
     testing_support::XServer m_x;
-    std::string m_previousDisplay, m_previousDriver;
+    std::optional<testing_support::UseDisplay> m_useDisplay;
     std::unique_ptr<Platform> m_platform;
 };
 } // namespace

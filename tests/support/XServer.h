@@ -51,4 +51,32 @@ private:
     pid_t m_pid = -1;
     std::string m_display;
 };
+// Points SDL at an X server for as long as it lives, then puts DISPLAY and SDL_VIDEODRIVER back.
+class UseDisplay
+{
+public:
+    explicit UseDisplay(const std::string& display)
+    {
+        m_display = Read("DISPLAY");
+        m_driver = Read("SDL_VIDEODRIVER");
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    ~UseDisplay()
+    {
+        Restore("DISPLAY", m_display);
+        Restore("SDL_VIDEODRIVER", m_driver);
+    }
+    UseDisplay(const UseDisplay&) = delete;
+    UseDisplay& operator=(const UseDisplay&) = delete;
+
+private:
+    static std::string Read(const char* name) { return std::getenv(name) ? std::getenv(name) : ""; }
+    static void Restore(const char* name, const std::string& value)
+    {
+        if (!value.empty()) setenv(name, value.c_str(), 1);
+        else unsetenv(name);
+    }
+    std::string m_display, m_driver;
+};
 } // namespace testing_support

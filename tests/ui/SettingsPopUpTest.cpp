@@ -315,3 +315,26 @@ TEST(MyEscapeURL, SpacesBecomePercentTwentyNeverPlus)
     EXPECT_EQ(PopUpSettings::MyEscapeURL("a+b c&d=é"), "a%2Bb%20c%26d%3D%C3%A9") << "a plus of its own stays escaped";
     EXPECT_EQ(PopUpSettings::MyEscapeURL(""), "");
 }
+
+TEST_F(SettingsPopUpTest, GearKeepsInsideTheSafeAreaOfTheShippedScreen)
+{
+    struct Case
+    {
+        engine::Rect safe;
+        float gearTop; // screen pixels from the bottom
+    };
+    // 140 below the top of the safe area; a safe area that starts at the bottom edge is not
+    // fitted at all, so the gear stays where the full screen puts it.
+    for (Case c : {Case{{0, 60, 1080, 1740}, 1800 - 140}, Case{{0, 0, 1080, 1800}, 1920 - 140}})
+    {
+        SCOPED_TRACE(c.safe.y);
+        m_app.reset();
+        VLAnalytics::AnalyticsHandler::ClearProviders();
+        m_app = std::make_unique<engine::App>();
+        engine::Screen::SetSafeArea(c.safe);
+        Boot();
+        engine::Rect gear = engine::UiRect::ScreenRectOf(Find("SettingsButton")->GetTransform());
+        EXPECT_NEAR(gear.yMax(), c.gearTop, 0.5f);
+    }
+    engine::Screen::SetSafeArea({0, 0, 1080, 1920});
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -30,11 +31,20 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char buffer[32] = {};
-        ssize_t n = m_pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
+        // The server writes the number and the line feed separately and dies if the pipe is
+        // gone before the second write: read the whole line before closing it.
+        std::string line;
+        char chunk[32];
+        while (m_pid > 0 && line.find('\n') == std::string::npos)
+        {
+            ssize_t n = read(fds[0], chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            line.append(chunk, size_t(n));
+        }
         close(fds[0]);
-        if (n <= 0) return false;
-        m_display = ":" + std::to_string(std::atoi(buffer));
+        if (line.find('\n') == std::string::npos) return false;
+        m_display = ":" + std::to_string(std::atoi(line.c_str()));
         return true;
     }
     ~XServer()

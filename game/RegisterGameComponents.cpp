@@ -8,6 +8,7 @@
 #include "game/controls/UIFollowWorldSpaceObject.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
+#include "game/meta/CosmeticOffer.h"
 #include "game/meta/LeaderboardStandings.h"
 #include "game/screens/FUTE.h"
 #include "game/screens/GameOverScreen.h"
@@ -30,6 +31,7 @@ void RegisterGameComponents()
     GameManager::RegisterType();
     Level::RegisterType();
     LeaderboardStandings::RegisterType();
+    CosmeticOffer::RegisterType();
     GameScreen::RegisterType();
     StartScreen::RegisterType();
     LevelCompleteScreen::RegisterType();

@@ -19,6 +19,7 @@
 #include "game/screens/GameScreen.h"
 #include "game/screens/LevelCompleteScreen.h"
 #include "game/targets/NPC.h"
+#include "progression/PopUpCosmeticUnlock.h"
 #include "game/throw/Dart.h"
 #include "game/throw/LevelSolution.h"
 #include "game/throw/Player.h"
@@ -86,6 +87,7 @@ engine::Routine AutoPlayer::PlayLevels(int levels)
         if (result.won) ++m_levelsWon;
         if (m_onLevel) m_onLevel(result);
         if (!result.won) break;
+        co_await TakeOffer();
         if (i + 1 < levels) co_await PressContinue();
     }
     m_finished = true;
@@ -175,6 +177,30 @@ engine::Routine AutoPlayer::Throw(const LevelSolution& solution, int index)
     }
     m_pointer->Wait(1).Release();
     co_await engine::WaitUntil{[this] { return m_pointer->Finished(); }};
+}
+
+engine::Routine AutoPlayer::TakeOffer()
+{
+    // The result screen makes its offer when it starts; give it the frames to do so.
+    for (int frame = 0; frame < 3; ++frame) co_await engine::NextFrame{};
+    VLGameplay::PopUpCosmeticUnlock* offer = engine::App::Current().FindObjectOfType<VLGameplay::PopUpCosmeticUnlock>();
+    if (!offer || offer->IsBeingDestroyed()) co_return;
+    engine::Button* unlock = nullptr;
+    for (engine::Button* b : offer->Owner().FindAllInSelfOrDescendants<engine::Button>())
+        if (b->Owner().Name() == "UnlockButton") unlock = b;
+    if (!unlock)
+    {
+        engine::Log::Error("bot: the cosmetic offer has no unlock control");
+        co_return;
+    }
+    // Past the pop-up's opening animation, so the control is where it will stay.
+    co_await engine::WaitRealSeconds{0.5f};
+    engine::Rect r = engine::UiRect::ScreenRectOf(unlock->GetTransform());
+    m_pointer->Click({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    co_await engine::WaitUntil{[this] { return m_pointer->Finished(); }};
+    engine::Ref<VLGameplay::PopUpCosmeticUnlock> open(offer);
+    co_await engine::WaitUntil{[&open] { return !open || open->IsBeingDestroyed(); }};
+    co_await engine::NextFrame{};
 }
 
 engine::Routine AutoPlayer::PressContinue()

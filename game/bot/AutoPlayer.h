@@ -57,6 +57,8 @@ private:
     engine::Routine PlayLevels(int levels);
     engine::Routine PlayOneLevel(LevelResult& result);
     engine::Routine Throw(const LevelSolution& solution, int index);
+    // Unlocks the cosmetic a result screen offers, as a player taking it would.
+    engine::Routine TakeOffer();
     engine::Routine PressContinue();
     engine::Vector2 ToScreen(const engine::Vector3& world) const;
     LevelSolution* FindSolution() const;

@@ -10,8 +10,7 @@
 #include "engine/device/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "progression/CosmeticManager.h"
-#include "core/save/ProjectSaveDataInterface.h"
-#include "core/save/SaveDataManager.h"
+#include "tests/progression/GameStore.h"
 #include "tests/support/TestApp.h"
 
 using VLGameplay::CosmeticData;
@@ -21,38 +20,6 @@ using List = std::vector<std::string>;
 
 namespace
 {
-// The game's save store (with the project's buckets) on the run's preference store, reachable
-// as start-up makes it reachable. Restart() stands for the next launch.
-class GameStore
-{
-public:
-    void Start()
-    {
-        if (!m_holder) m_holder = &engine::SceneObject::Create("SaveData");
-        auto* project = m_holder->GetComponent<VLCore::ProjectSaveDataInterface>();
-        if (!project) project = &m_holder->AddComponent<VLCore::ProjectSaveDataInterface>();
-        m_store = std::make_unique<VLCore::SaveDataManager>(engine::Preferences::Shared());
-        m_store->Initialise(project);
-        VLCore::ServiceSlot<VLCore::SaveDataManager>::Fill(m_store.get());
-    }
-    void Restart()
-    {
-        m_store->Save();
-        Start();
-    }
-    void Stop()
-    {
-        VLCore::ServiceSlot<VLCore::SaveDataManager>::Empty();
-        m_store.reset();
-        m_holder = nullptr;
-    }
-    VLCore::SaveDataManager& Store() { return *m_store; }
-
-private:
-    engine::SceneObject* m_holder = nullptr;
-    std::unique_ptr<VLCore::SaveDataManager> m_store;
-};
-
 CosmeticData Look(const std::string& id) { return CosmeticData{id, "name of " + id, "Prefabs/Cosmetics/" + id, "picture " + id}; }
 
 class CosmeticsTest : public testing_support::AppTest
@@ -87,7 +54,7 @@ protected:
     }
     List Stored(const char* key) { return hub.Store().GetList<std::string>(key, "thrower"); }
 
-    GameStore hub;
+    testing_support::GameStore hub;
     std::vector<std::string> journal;
     std::vector<UnlockManager::Token> events;
     UnlockManager::Token unlocked = 0, skipped = 0;

@@ -23,7 +23,7 @@ App::App()
     m_generation = ++s_generations;
     Time::Reset();
     m_scenes.push_back(std::make_unique<Scene>("KeepAcrossSceneLoads", 0));
-    m_dontDestroyScene = m_scenes.back().get();
+    m_persistentScene = m_scenes.back().get();
 }
 
 App::~App()
@@ -162,7 +162,7 @@ void App::DestroyImmediate(SceneObject& object)
 
 void App::KeepAcrossSceneLoads(SceneObject& object)
 {
-    object.GetTransform().Root().Owner().m_scene = m_dontDestroyScene;
+    object.GetTransform().Root().Owner().m_scene = m_persistentScene;
 }
 
 SceneObject* App::FindObjectByName(const std::string& name) const
@@ -311,7 +311,7 @@ Scene* App::ActiveScene()
 Scene* App::GetScene(const std::string& name) const
 {
     for (auto& s : m_scenes)
-        if (s->m_loaded && s->Name() == name && s.get() != m_dontDestroyScene) return s.get();
+        if (s->m_loaded && s->Name() == name && s.get() != m_persistentScene) return s.get();
     return nullptr;
 }
 
@@ -319,7 +319,7 @@ std::vector<Scene*> App::LoadedScenes() const
 {
     std::vector<Scene*> out;
     for (auto& s : m_scenes)
-        if (s->m_loaded && s.get() != m_dontDestroyScene) out.push_back(s.get());
+        if (s->m_loaded && s.get() != m_persistentScene) out.push_back(s.get());
     return out;
 }
 

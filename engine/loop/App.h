@@ -75,7 +75,7 @@ public:
     Scene* GetScene(const std::string& name) const;
     Scene* ActiveScene();
     void SetActiveScene(Scene* scene) { m_activeScene = scene; }
-    Scene& DontDestroyOnLoadScene() { return *m_dontDestroyScene; }
+    Scene& PersistentScene() { return *m_persistentScene; }
     std::vector<Scene*> LoadedScenes() const;
     Scene& CreateScene(const std::string& name);
 
@@ -190,7 +190,7 @@ private:
     void ForgetScene(Scene* scene);
     std::vector<std::unique_ptr<Scene>> m_scenes;
     Scene* m_activeScene = nullptr;
-    Scene* m_dontDestroyScene = nullptr;
+    Scene* m_persistentScene = nullptr;
     int m_nextSceneHandle = 1;
     std::vector<Component*> m_components; // creation order; null where one was destroyed
     // The same order, only the components whose type overrides the hook.

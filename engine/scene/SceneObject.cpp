@@ -44,7 +44,7 @@ bool SceneObject::IsGone(const Component& c) { return c.m_destroyed; }
 
 bool SceneObject::SurvivesSceneLoads() const
 {
-    return App::HasCurrent() && GetScene() == &App::Current().DontDestroyOnLoadScene();
+    return App::HasCurrent() && GetScene() == &App::Current().PersistentScene();
 }
 
 void SceneObject::AddAnimationEventHandler(const std::string& name, Component* owner, std::function<void()> handler)

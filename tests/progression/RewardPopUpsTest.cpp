@@ -6,12 +6,18 @@
 
 #include "app/RegisterAll.h"
 #include "core/CoreEvents.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Curve.h"
 #include "engine/scene/SceneObject.h"
+#include "ui/UIAnimator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiScaler.h"
 #include "progression/CosmeticManager.h"
 #include "progression/PopUpCosmeticUnlock.h"
 #include "progression/PopUpProgressReward.h"
+#include "progression/PrizeBoxKeyCell.h"
 #include "progression/ProgressRewardItem.h"
 #include "progression/ProgressRewardManager.h"
 #include "startup/Ostrel.h"
@@ -206,4 +212,31 @@ TEST_F(RewardPopUpsTest, ChoicesReportTheirResultBeforeThePopUpCloses)
     RunFrames(70);
     EXPECT_EQ(journal, (std::vector<std::string>{"1 open", "0 open", "0 open", "2 open"}));
     EXPECT_FALSE(PopUpProgressReward::IsShowing());
+}
+
+TEST_F(RewardPopUpsTest, TheAwardedKeyCallsBackOnlyOnceItsAnimationHasFinished)
+{
+    auto controller = std::make_shared<engine::AnimatorController>("key");
+    controller->AddState(0, "PrizeChest-KeyIdle", nullptr);
+    auto clip = std::make_shared<engine::AnimationClip>("awarded");
+    clip->SetCurve("", engine::AnimatedProperty::ScaleX, engine::Curve::Linear(0, 1, 0.5f, 1.4f));
+    clip->SetLength(0.5f);
+    controller->AddState(0, "PrizeChest-KeyAwarded", clip);
+    auto& key = engine::SceneObject::Create("Key");
+    key.AddComponent<engine::Animator>().SetController(controller);
+    auto& anim = key.AddComponent<VLCore::UI::UIAnimator>();
+    anim.m_animStates = {VLCore::UI::UIAnimState{"PrizeChest-KeyIdle"}, VLCore::UI::UIAnimState{"PrizeChest-KeyAwarded"}};
+    auto& cell = key.AddComponent<VLGameplay::PrizeBoxKeyCell>();
+    cell.m_anim.Reset(&anim);
+    RunFrames(1);
+    int called = 0;
+    cell.PlayRewardedAnim([&] { ++called; });
+    RunFrames(20);
+    EXPECT_EQ(called, 0) << "still playing";
+    EXPECT_TRUE(RunUntil([&] { return called == 1; }, 30));
+    EXPECT_THROW(cell.PlayRewardedAnim(nullptr), std::invalid_argument) << "a callback must be given";
+    cell.UseKey();
+    EXPECT_FALSE(key.ActiveSelf());
+    cell.ShowKey();
+    EXPECT_TRUE(key.ActiveSelf());
 }

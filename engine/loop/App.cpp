@@ -296,7 +296,7 @@ void App::ForgetScene(Scene* scene)
 {
     // A game loads and unloads a level's scenes thousands of times; an unloaded scene that no
     // object still names is dropped rather than kept for ever.
-    if (scene == m_dontDestroyScene || scene == m_activeScene) return;
+    if (scene == m_persistentScene || scene == m_activeScene) return;
     for (const auto& o : m_objects)
         if (o->m_scene == scene) return;
     std::erase_if(m_scenes, [scene](const auto& owned) { return owned.get() == scene; });

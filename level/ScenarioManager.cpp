@@ -171,6 +171,7 @@ void ScenarioManager::LoadChunk(const std::string& sceneName, int scenarioIndex)
 {
     if (sceneName.empty()) return;
     m_loadedChunkNames[scenarioIndex].push_back(sceneName);
+    engine::App::Current().ResetFixedStepPhase();
     engine::App::Current().LoadSceneAdditive(sceneName);
 }
 

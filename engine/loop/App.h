@@ -76,6 +76,9 @@ public:
     Scene* ActiveScene();
     void SetActiveScene(Scene* scene) { m_activeScene = scene; }
     Scene& PersistentScene() { return *m_persistentScene; }
+    // Starts the fixed physics steps afresh, as if no frame time had gone by since the last one:
+    // what a level does then no longer depends on how many frames came before it.
+    void ResetFixedStepPhase() { m_fixedAccumulator = 0; }
     std::vector<Scene*> LoadedScenes() const;
     Scene& CreateScene(const std::string& name);
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/ServiceForwards.h"
+#include "startup/ServiceForwards.h"
 #include "core/UnversionedClass.h"
 #include "engine/loop/Event.h"
 #include "engine/scene/Component.h"

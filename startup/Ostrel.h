@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "core/ServiceForwards.h"
+#include "startup/ServiceForwards.h"
 
 namespace VLCore
 {

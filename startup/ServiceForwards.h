@@ -1,6 +1,7 @@
 #pragma once
 
-// The process-wide services, declared for headers that only hold pointers to them.
+// The process-wide services start-up makes, declared for headers that only hold pointers to them.
+// It names services of every framework folder, so it lives above them.
 namespace VLAnalytics
 {
 class AnalyticsHandler;

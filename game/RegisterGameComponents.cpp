@@ -1,8 +1,10 @@
 #include "game/RegisterGameComponents.h"
 
 #include "game/controls/CameraController.h"
+#include "game/controls/CameraShake.h"
 #include "game/controls/CurvedLineDisplay.h"
 #include "game/controls/EventPropagator.h"
+#include "game/controls/HintHand.h"
 #include "game/controls/InfinityControls.h"
 #include "game/controls/SwipeDetector.h"
 #include "game/controls/UIFollowWorldSpaceObject.h"
@@ -12,6 +14,7 @@
 #include "game/meta/LeaderboardStandings.h"
 #include "game/screens/FUTE.h"
 #include "game/screens/GameOverScreen.h"
+#include "game/screens/EnemiesLeftCounter.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/LevelCompleteScreen.h"
 #include "game/screens/LevelSelectScreen.h"
@@ -21,6 +24,7 @@
 #include "game/targets/NPC.h"
 #include "game/targets/ProjectPaletteManager.h"
 #include "game/targets/Recolour.h"
+#include "game/targets/TeamLook.h"
 #include "game/throw/Dart.h"
 #include "game/throw/LevelSolution.h"
 #include "game/throw/Player.h"
@@ -55,4 +59,8 @@ void RegisterGameComponents()
     EventPropagator::RegisterType();
     CurvedLinePoint::RegisterType();
     CurvedLineDisplay::RegisterType();
+    CameraShake::RegisterType();
+    HintHand::RegisterType();
+    EnemiesLeftCounter::RegisterType();
+    TeamLook::RegisterType();
 }

@@ -37,6 +37,9 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string& error)
     };
     for (Attempt a : {Attempt{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, Attempt{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}})
     {
+        if ((a.gles && options.context == Options::Context::DesktopOnly) ||
+            (!a.gles && options.context == Options::Context::EsOnly))
+            continue;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);

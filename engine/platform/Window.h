@@ -27,6 +27,14 @@ public:
         int width = DEFAULT_WIDTH;
         int height = DEFAULT_HEIGHT;
         std::string title = "Dartline";
+        // Which GL the context may be: desktop GL 3.3 core first and OpenGL ES 3.0 where that
+        // fails (Any), or only the one asked for, so a run can show the phone's path works.
+        enum class Context
+        {
+            Any,
+            DesktopOnly,
+            EsOnly,
+        } context = Context::Any;
     };
 
     // Initialises SDL's video; null with the reason in error when there is no usable display

@@ -12,7 +12,12 @@ void LineRenderer::RegisterType()
     builder.Field("m_positions", &LineRenderer::m_positions)
         .Field("m_widthMultiplier", &LineRenderer::m_widthMultiplier)
         .Field("m_widthCurve", &LineRenderer::m_widthCurve)
-        .Field("m_useWorldSpace", &LineRenderer::m_useWorldSpace);
+        .Field("m_useWorldSpace", &LineRenderer::m_useWorldSpace)
+        .Custom("m_drawAtHeight", [](LineRenderer& l, const Json& j, LoadContext& ctx) {
+            float h = 0;
+            FieldCodec<float>::Read(j, h, ctx);
+            l.m_drawAtHeight = h;
+        });
 }
 
 void LineRenderer::SetPositionCount(int count) { m_positions.resize(size_t(count < 0 ? 0 : count), Vector3(0)); }
@@ -54,6 +59,9 @@ std::vector<float> LineRenderer::Widths() const
 void LineRenderer::Draw(RenderBackend& backend)
 {
     if (m_positions.size() < 2) return;
-    backend.DrawLine(WorldPoints(), Widths(), MaterialColor());
+    std::vector<Vector3> points = WorldPoints();
+    if (m_drawAtHeight)
+        for (Vector3& p : points) p.y = *m_drawAtHeight;
+    backend.DrawLine(points, Widths(), MaterialColor());
 }
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/anim/Curve.h"
@@ -28,6 +29,11 @@ public:
     const Curve& WidthCurve() const { return m_widthCurve; }
     void SetWidthCurve(Curve curve) { m_widthCurve = std::move(curve); }
     bool UseWorldSpace() const { return m_useWorldSpace; }
+    // Where set, the line is drawn with every point at this world height, its positions staying
+    // as they are: a path through the air shown on the ground beneath it, where what stands on
+    // the ground hides it as it should.
+    const std::optional<float>& DrawAtHeight() const { return m_drawAtHeight; }
+    void SetDrawAtHeight(std::optional<float> height) { m_drawAtHeight = height; }
     void SetUseWorldSpace(bool world) { m_useWorldSpace = world; }
 
     // What a back end draws: the points in world space and their widths.
@@ -40,5 +46,6 @@ public:
     float m_widthMultiplier = 1;
     Curve m_widthCurve = Curve::Constant(0, 1, 1);
     bool m_useWorldSpace = true;
+    std::optional<float> m_drawAtHeight;
 };
 } // namespace engine

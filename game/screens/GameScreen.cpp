@@ -1,5 +1,10 @@
 #include "game/screens/GameScreen.h"
 
+#include "engine/content/ContentLoader.h"
+#include "engine/loop/App.h"
+#include "game/flow/Level.h"
+#include "game/throw/Dart.h"
+
 #include <string>
 
 #include "game/flow/GameManager.h"
@@ -12,6 +17,7 @@ void GameScreen::RegisterType()
         .Field("m_levelNumber", &GameScreen::m_levelNumber)
         .Field("m_retryButtonAnimator", &GameScreen::m_retryButtonAnimator)
         .Field("m_collisionPopup", &GameScreen::m_collisionPopup)
+        .Field("m_collisionMark", &GameScreen::m_collisionMark)
         .Action("ResetLevel", &GameScreen::ResetLevel);
 }
 
@@ -44,6 +50,7 @@ void GameScreen::GameplayEvents_DartsCollidedEvent()
     if (m_levelLost) return;
     m_levelLost = true;
     if (engine::SceneObject* popup = m_collisionPopup.Get()) popup->SetActive(true);
+    MarkCollision();
     StartRoutine(DelayLevelFailed());
 }
 
@@ -56,3 +63,11 @@ engine::Routine GameScreen::DelayLevelFailed()
 }
 
 void GameScreen::ResetLevel() { GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAME_OVER, false); }
+
+void GameScreen::MarkCollision()
+{
+    if (m_collisionMark.empty()) return;
+    Level* level = engine::App::Current().FindObjectOfType<Level>();
+    engine::SceneObject* mark = engine::Instantiate(m_collisionMark, level ? &level->GetTransform() : nullptr);
+    if (mark) mark->GetTransform().SetPosition(Dart::LastTouchPoint());
+}

@@ -21,11 +21,15 @@ public:
     engine::Routine DelayLevelFailed();
     // The retry button: straight to the game-over screen, reporting no failure.
     void ResetLevel();
+    // Leaves the collision mark where the darts touched, in the level, so it goes with it.
+    void MarkCollision();
 
     // Authoring settings.
     engine::Ref<engine::Text> m_levelNumber;
     engine::Ref<engine::Animator> m_retryButtonAnimator;
     engine::Ref<engine::SceneObject> m_collisionPopup;
+    // Template of the mark left in the arena where two darts touched.
+    std::string m_collisionMark;
 
 private:
     GameplayEvents::Token m_hintToken = 0;

@@ -1,5 +1,7 @@
 #include "game/targets/NPC.h"
 
+#include "game/controls/CameraShake.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/device/Random.h"
@@ -15,6 +17,7 @@ void NPC::RegisterType()
         .Register<NPC>("NPC")
         .Field("m_rigidbodies", &NPC::m_rigidbodies)
         .Field("m_marker", &NPC::m_marker)
+        .Field("m_knockDownFX", &NPC::m_knockDownFX)
         .Field("m_crate", &NPC::m_crate)
         .Field("m_enemyColour", &NPC::m_enemyColour)
         .Action("RecoverAfterFall", &NPC::RecoverAfterFall)
@@ -72,6 +75,12 @@ void NPC::KillNPC(engine::Vector3 dartDirection)
     // The last enemy down wins the level here, before its ragdoll starts.
     if (Level* level = m_level.Get()) level->RemoveNPCFromLevel(this);
     if (engine::SceneObject* marker = m_marker.Get()) marker->SetActive(false);
+    if (engine::SceneObject* fx = m_knockDownFX.Get())
+    {
+        fx->SetActive(false);
+        fx->SetActive(true);
+    }
+    CameraShake::ShakeMain();
     RagdollNPC();
     VLCore::Velorn::TriggerHaptics(VLHaptics::HapticsManager::HapticType::MEDIUM);
 }

@@ -55,6 +55,8 @@ public:
     // Authored.
     std::vector<engine::Ref<engine::RigidBody>> m_rigidbodies;
     engine::Ref<engine::SceneObject> m_marker;
+    // Played at every knock-down (a burst on the object, shown again each time).
+    engine::Ref<engine::SceneObject> m_knockDownFX;
     engine::Ref<::Crate> m_crate;
     RagdollColours m_enemyColour = RagdollColours::Green;
 

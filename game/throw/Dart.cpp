@@ -205,6 +205,7 @@ void Dart::OnTriggerContact(engine::Collider& other)
     {
         const Vector3 here = GetTransform().Position();
         const Vector3 there = otherDart->GetTransform().Position();
+        s_lastTouchPoint = (here + there) * 0.5f;
         BounceDart(here - there);
         otherDart->BounceDart(there - here);
         GameplayEvents::SendDartsCollidedEvent();

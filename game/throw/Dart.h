@@ -33,6 +33,8 @@ public:
     static constexpr const char* LAYER_LOOSE = "NonHit";
 
     static void RegisterType();
+    // The point midway between the two darts of the last touch between darts.
+    static engine::Vector3 LastTouchPoint() { return s_lastTouchPoint; }
 
     void AttachDart(engine::Transform* attachTo, Player* owner);
     void TraceThrow(const std::vector<engine::Vector3>& positions);
@@ -58,6 +60,7 @@ public:
     engine::Ref<engine::SceneObject> m_hitParticle;
 
 private:
+    static inline engine::Vector3 s_lastTouchPoint{0, 0, 0};
     void SetLayer(const char* layerName);
     void PlayHitSound();
 

@@ -57,6 +57,7 @@ void Player::RegisterType()
         .Field("m_launchPosition", &Player::m_launchPosition)
         .Field("m_lineGood", &Player::m_lineGood)
         .Field("m_lineBad", &Player::m_lineBad)
+        .Field("m_lineReplay", &Player::m_lineReplay)
         .Field("m_playerColour", &Player::m_playerColour)
         .Action("ThrowDart", &Player::ThrowDart)
         .Action("BeginThrowDart", &Player::BeginThrowDart);
@@ -207,6 +208,9 @@ void Player::GameplayEvents_ResetDirtyEvent()
 {
     if (!m_markAsDirty) return;
     m_markAsDirty = false;
+    // Another thrower's throw replays this one: its path steps back so the new one stands out.
+    if (m_lineReplay)
+        if (engine::LineRenderer* line = m_traceLine.Get()) line->SetSharedMaterial(m_lineReplay);
     BeginThrowDart();
 }
 

@@ -68,6 +68,9 @@ public:
     engine::Ref<engine::SceneObject> m_launchPosition;
     std::shared_ptr<engine::Material> m_lineGood;
     std::shared_ptr<engine::Material> m_lineBad;
+    // The look of this thrower's path while it is replayed by another thrower's throw (the path
+    // as it is when empty).
+    std::shared_ptr<engine::Material> m_lineReplay;
     RagdollColours m_playerColour = RagdollColours::Green;
 
 private:

@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/camera/Camera.h"
 #include "engine/math/Color.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/gl/GlRenderBackend.h"
+#include "engine/scene/SceneObject.h"
 #include "tests/support/TestApp.h"
 
 namespace render_test
@@ -47,9 +49,27 @@ protected:
         options.paceFrames = false;
         options.captureFrames = true;
         options.font = std::string(DARTLINE_SOURCE_DIR) + "/content/fonts/DejaVuSans-Bold.ttf";
+        options.window.context = ContextAsked();
         std::string error;
         m_platform = engine::Platform::Open(App(), options, error);
         ASSERT_TRUE(m_platform) << error;
+    }
+
+    // The render tests run once on any context and once more with DARTLINE_TEST_GL=es on an
+    // OpenGL ES 3.0 context only, the phone's path.
+    static engine::Window::Options::Context ContextAsked()
+    {
+        const char* gl = std::getenv("DARTLINE_TEST_GL");
+        if (gl && std::string(gl) == "es") return engine::Window::Options::Context::EsOnly;
+        return engine::Window::Options::Context::Any;
+    }
+
+    // The scene's main camera, at the origin until placed.
+    engine::Camera& AddMainCamera()
+    {
+        auto& cam = engine::SceneObject::Create("Main Camera");
+        cam.SetTag("MainCamera");
+        return cam.AddComponent<engine::Camera>();
     }
 
     // A pixel of the last frame, from the bottom left.

@@ -34,11 +34,9 @@ protected:
     void SetUp() override
     {
         OffscreenAppTest::SetUp();
-        auto& cam = SceneObject::Create("Main Camera");
-        cam.SetTag("MainCamera");
-        m_camera = &cam.AddComponent<Camera>();
-        cam.GetTransform().SetPosition(Vector3(0, 10, -10));
-        cam.GetTransform().LookAt(Vector3(0, 0, 0));
+        m_camera = &AddMainCamera();
+        m_camera->GetTransform().SetPosition(Vector3(0, 10, -10));
+        m_camera->GetTransform().LookAt(Vector3(0, 0, 0));
 
         auto& floor = SceneObject::Create("Floor");
         floor.SetTag("Floor");

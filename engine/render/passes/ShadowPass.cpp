@@ -59,7 +59,13 @@ void AddMeshes(const SceneObject& object, Bounds& bounds)
             }
         }
     }
-    for (Transform* child : object.GetTransform().Children()) AddMeshes(child->Owner(), bounds);
+    for (Transform* child : object.GetTransform().Children())
+    {
+        // A body falling on its own under this object (a loose dart picked up again, for the
+        // frames until it is thrown) is not part of its outline.
+        if (const RigidBody* body = child->Owner().GetComponent<RigidBody>(); body && !body->IsKinematic()) continue;
+        AddMeshes(child->Owner(), bounds);
+    }
 }
 
 bool HasBodyAbove(const SceneObject& object)
@@ -94,7 +100,8 @@ bool ShadowPass::IsCaster(const SceneObject& object, int playerLayer)
 {
     if (object.HasTag("Enemy") || object.HasTag("Crate")) return true;
     if (playerLayer >= 0 && object.Layer() == playerLayer) return true;
-    if (object.HasTag("Wall") || object.HasTag("Floor")) return false;
+    // A dart is too thin to shade the ground, and its shadow would float at its height.
+    if (object.HasTag("Wall") || object.HasTag("Floor") || object.HasTag("Dart")) return false;
     return object.GetComponent<RigidBody>() && !HasBodyAbove(object);
 }
 

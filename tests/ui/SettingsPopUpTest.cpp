@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "analytics/AnalyticParameterTypes.h"
 #include "analytics/AnalyticsHandler.h"
+#include "analytics/AnalyticsManager.h"
+#include "analytics/BaseProvider.h"
+#include "analytics/BaseSchema.h"
 #include "analytics/Provider.h"
 #include "audio/AudioManager.h"
 #include "core/CoreEvents.h"
@@ -337,4 +341,40 @@ TEST_F(SettingsPopUpTest, GearKeepsInsideTheSafeAreaOfTheShippedScreen)
         EXPECT_NEAR(gear.yMax(), c.gearTop, 0.5f);
     }
     engine::Screen::SetSafeArea({0, 0, 1080, 1920});
+}
+
+TEST_F(SettingsPopUpTest, PopUpRecordIsClosedOnceWithHowThePopUpWasClosed)
+{
+    struct Sent
+    {
+        std::string name, type, closeType;
+    };
+    class Records : public VLAnalytics::BaseProvider
+    {
+    public:
+        explicit Records(std::vector<Sent>& out) : m_out(out) {}
+        void LogEventInternal(VLAnalytics::BaseSchema& s) override
+        {
+            m_out.push_back({s.EventName(), s.GetDictValue<VLAnalytics::AnalyticParameterTypes::AppActionType, std::string>(),
+                             s.GetDictValue<VLAnalytics::AnalyticParameterTypes::AppActionContext, std::string>()});
+        }
+
+    private:
+        std::vector<Sent>& m_out;
+    };
+    Boot();
+    std::vector<Sent> sent;
+    VLCore::Bootstrap::Instance()->GetAnalyticsManager()->RegisterProvider(std::make_unique<Records>(sent));
+    Tap("SettingsButton");
+    PopUpSettings* settings = Settings();
+    settings->CreateSchema();
+    settings->CreateSchema(); // one record per pop-up
+    ASSERT_NE(settings->GetSchema(), nullptr);
+    settings->OnClosedPopUpPressed();
+    settings->Close(); // a second close sends no second, empty record
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].name, "player_popup");
+    EXPECT_EQ(sent[0].type, "VLUserInterface.PopUpSettings");
+    EXPECT_EQ(sent[0].closeType, "Close");
+    EXPECT_EQ(settings->GetSchema(), nullptr);
 }

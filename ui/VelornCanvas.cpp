@@ -34,7 +34,7 @@ void VelornCanvas::OnUpdate()
 {
     // A phone turned round or a window resized moves the safe area: fit again.
     engine::Rect safe = engine::Screen::SafeArea();
-    engine::Vector2 screen(float(engine::Screen::Width()), float(engine::Screen::Height()));
+    engine::Vector2 screen{float(engine::Screen::Width()), float(engine::Screen::Height())};
     if (safe.x != m_fittedSafeArea.x || safe.y != m_fittedSafeArea.y || safe.width != m_fittedSafeArea.width ||
         safe.height != m_fittedSafeArea.height || screen != m_fittedScreen)
         FitSafeArea();

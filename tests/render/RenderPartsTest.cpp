@@ -191,6 +191,11 @@ TEST(FontTest, ADamagedFontIsRefusedWithOneErrorAndDrawsNothing)
              for (size_t i = 0; i < u16(f, cmap + 2); ++i) put16(f, cmap + u32(f, cmap + 4 + 8 * i + 4), 2);
              return f;
          }},
+        {"an em of no units", [&] {
+             auto f = good;
+             put16(f, tableOf(f, "head") + 18, 0);
+             return f;
+         }},
         {"bytes that are not a font", [&] { return std::vector<uint8_t>(4096, 0x5a); }},
     };
     for (const Case& c : cases)

@@ -144,20 +144,31 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint)
         stbtt_GetGlyphHMetrics(&m_info->font, index, &advance, &lsb);
         g.advance = float(advance) * m_baseScale;
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetGlyphSDF(&m_info->font, m_baseScale, index, SDF_PADDING, 128,
-                                               128.0f / float(SDF_PADDING), &w, &h, &xoff, &yoff);
-        if (sdf)
+        // A glyph box far larger than the em (a damaged font's) would ask for a huge bitmap that
+        // no atlas place fits: such a glyph keeps its advance and shows nothing.
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(&m_info->font, index, m_baseScale, m_baseScale, &x0, &y0, &x1, &y1);
+        const int64_t boxWidth = int64_t(x1) - x0, boxHeight = int64_t(y1) - y0;
+        const bool sane = boxWidth >= 0 && boxHeight >= 0 && boxWidth <= MAX_GLYPH_PIXELS && boxHeight <= MAX_GLYPH_PIXELS;
+        unsigned char* sdf = sane ? stbtt_GetGlyphSDF(&m_info->font, m_baseScale, index, SDF_PADDING, 128,
+                                                      128.0f / float(SDF_PADDING), &w, &h, &xoff, &yoff)
+                                  : nullptr;
+        int x = 0, y = 0;
+        if (sdf && !Place(w, h, x, y))
         {
-            int x = 0, y = 0;
+            // The atlas is full: start it afresh; glyphs still needed come back next frame.
+            Log::Warning("Font: glyph atlas full, rebuilding it");
+            m_glyphs.clear();
+            std::fill(m_atlas.begin(), m_atlas.end(), uint8_t(0));
+            m_shelfX = m_shelfY = m_shelfHeight = 0;
             if (!Place(w, h, x, y))
             {
-                // The atlas is full: start it afresh; glyphs still needed come back next frame.
-                Log::Warning("Font: glyph atlas full, rebuilding it");
-                m_glyphs.clear();
-                std::fill(m_atlas.begin(), m_atlas.end(), uint8_t(0));
-                m_shelfX = m_shelfY = m_shelfHeight = 0;
-                Place(w, h, x, y);
+                stbtt_FreeSDF(sdf, nullptr);
+                sdf = nullptr;
             }
+        }
+        if (sdf)
+        {
             for (int row = 0; row < h; ++row)
                 std::memcpy(&m_atlas[size_t(y + row) * ATLAS_SIZE + size_t(x)], sdf + size_t(row) * size_t(w), size_t(w));
             stbtt_FreeSDF(sdf, nullptr);

@@ -21,6 +21,8 @@ public:
     // Glyphs are rendered at this em size; the distance field covers SDF_PADDING pixels around.
     static constexpr float BASE_PIXEL_SIZE = 48.0f;
     static constexpr int SDF_PADDING = 6;
+    // The largest glyph bitmap side at the base size; an em is about BASE_PIXEL_SIZE.
+    static constexpr int MAX_GLYPH_PIXELS = 8 * int(BASE_PIXEL_SIZE);
 
     struct Quad
     {

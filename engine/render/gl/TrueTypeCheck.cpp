@@ -106,6 +106,44 @@ std::string CheckPairPositioning(const Bytes& b, const Table& gpos)
     }
     return {};
 }
+// A simple outline: contour ends, instructions, flags and coordinates all inside the glyph's
+// bytes, contour ends rising, and no last contour of one point off the curve (the rasteriser
+// looks one point ahead of a contour that starts off the curve).
+std::string CheckOutline(const Bytes& b, uint64_t start, uint64_t end, int32_t contours)
+{
+    if (contours == 0) return {};
+    uint64_t at = start + 10 + 2 * uint64_t(contours);
+    if (at + 2 > end) return "has more contours than bytes";
+    int64_t previous = -1, last = 0;
+    for (int32_t c = 0; c < contours; ++c)
+    {
+        const int64_t endPoint = b.U16(start + 10 + 2 * uint64_t(c));
+        if (endPoint <= previous) return "has contour ends that do not rise";
+        last = endPoint - previous;
+        previous = endPoint;
+    }
+    at += 2 + b.U16(at); // the instructions
+    const int64_t points = previous + 1;
+    uint64_t coordinateBytes = 0;
+    for (int64_t i = 0; i < points;)
+    {
+        if (at >= end) return "has fewer flags than points";
+        const uint32_t flags = b.U8(at++);
+        int64_t repeat = 1;
+        if (flags & 8)
+        {
+            if (at >= end) return "has fewer flags than points";
+            repeat += b.U8(at++);
+        }
+        const uint64_t each = ((flags & 2) ? 1 : (flags & 16) ? 0 : 2) + ((flags & 4) ? 1 : (flags & 32) ? 0 : 2);
+        const int64_t used = std::min(repeat, points - i);
+        coordinateBytes += each * uint64_t(used);
+        i += used;
+        if (i == points && last == 1 && !(flags & 1)) return "ends with a contour of one point off the curve";
+    }
+    if (at + coordinateBytes > end) return "has coordinates past its end";
+    return {};
+}
 } // namespace
 
 std::string TrueTypeCheck::Problem(const std::vector<uint8_t>& font)
@@ -137,6 +175,8 @@ std::string TrueTypeCheck::Problem(const std::vector<uint8_t>& font)
     const Table head = table("head"), hhea = table("hhea"), maxp = table("maxp"), loca = table("loca"),
                 glyf = table("glyf"), hmtx = table("hmtx");
     if (head.length < 54 || hhea.length < 36 || maxp.length < 6) return "its header tables are too short";
+    const uint32_t unitsPerEm = b.U16(head.offset + 18);
+    if (unitsPerEm < 16 || unitsPerEm > 16384) return "its em size of " + std::to_string(unitsPerEm) + " units is out of range";
 
     const uint64_t glyphs = b.U16(maxp.offset + 4);
     if (glyphs == 0) return "it has no glyphs";
@@ -163,8 +203,13 @@ std::string TrueTypeCheck::Problem(const std::vector<uint8_t>& font)
     for (uint64_t g = 0; g < glyphs; ++g)
     {
         const uint64_t start = glyphAt(g), end = glyphAt(g + 1);
-        if (end <= start || end - start < 10) continue;
-        if (b.I16(glyf.offset + start) >= 0) continue; // a simple outline: 16-bit counts only
+        if (end <= start) continue; // no outline; a short one is read like any other
+        if (const int32_t contours = b.I16(glyf.offset + start); contours >= 0)
+        {
+            if (std::string problem = CheckOutline(b, glyf.offset + start, glyf.offset + end, contours); !problem.empty())
+                return "glyph " + std::to_string(g) + " " + problem;
+            continue;
+        }
         uint64_t at = start + 10;
         for (bool more = true; more;)
         {
@@ -172,6 +217,9 @@ std::string TrueTypeCheck::Problem(const std::vector<uint8_t>& font)
             const uint32_t flags = b.U16(glyf.offset + at);
             const uint32_t part = b.U16(glyf.offset + at + 2);
             at += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+            // The rasteriser reads the part's index as signed: a "negative" one reads before the
+            // glyph locations. A part past the last glyph is skipped by it.
+            if (part >= 0x8000) return "composite glyph " + std::to_string(g) + " names a glyph that cannot exist";
             if (part < glyphs) parts[g].push_back(part);
             more = (flags & 0x20) != 0;
         }

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs every fuzzer on a copy of its seed corpus (fuzz/corpus/NAME) for SECONDS seconds each.
+#   fuzz/run.sh [BUILD_DIR [SECONDS]]     (default build-sanitize, 30)
+# Build them first: CC=clang CXX=clang++ BUILD_DIR=build-sanitize SANITIZE=address,undefined FUZZ=1 scripts/build
+# A crash stops the run; its input is kept as BUILD_DIR/fuzz/crash-NAME-* to replay with
+# BUILD_DIR/fuzz/fuzz_NAME FILE.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD="${1:-build-sanitize}"
+SECONDS_EACH="${2:-30}"
+for corpus in fuzz/corpus/*/; do
+  name=$(basename "$corpus")
+  target="$BUILD/fuzz/fuzz_$name"
+  if [ ! -x "$target" ]; then echo "fuzz: $target is not built"; exit 1; fi
+  work=$(mktemp -d)
+  cp "$corpus"* "$work/"
+  echo "fuzz: $name for $SECONDS_EACH s"
+  if ! "$target" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
+       -artifact_prefix="$BUILD/fuzz/crash-$name-" "$work" 2> "$BUILD/fuzz/$name.log"; then
+    tail -60 "$BUILD/fuzz/$name.log"
+    echo "fuzz: $name failed; the input is in $BUILD/fuzz/crash-$name-*"
+    rm -rf "$work"
+    exit 1
+  fi
+  grep -E "stat::number_of_executed_units|cov:" "$BUILD/fuzz/$name.log" | tail -2
+  rm -rf "$work"
+done

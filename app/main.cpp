@@ -275,7 +275,7 @@ int main(int argc, char** argv)
     }
     int result = 0;
     if (options->autoplay)
-        result = RunAutoPlay(app, *options->autoplay, options->straight);
+        result = RunAutoPlay(app, *options->autoplay, options->straight, options->frames > 0 ? options->frames : 0);
     else
     {
         if (options->recordSolution)

@@ -3,6 +3,7 @@
 #include "util/CameraAutoFit.h"
 #include "util/ExecuteOnContact.h"
 #include "util/KillMePlease.h"
+#include "util/TextWriter.h"
 
 namespace VLGameplay
 {
@@ -11,5 +12,6 @@ void RegisterUtilComponents()
     CameraAutoFit::RegisterType();
     KillMePlease::RegisterType();
     ExecuteOnContact::RegisterType();
+    TextWriter::RegisterType();
 }
 } // namespace VLGameplay

@@ -6,7 +6,7 @@
 #include "engine/loop/Time.h"
 #include "game/bot/AutoPlayer.h"
 
-int RunAutoPlay(engine::App& app, int levels, bool straightThrows)
+int RunAutoPlay(engine::App& app, int levels, bool straightThrows, long long framesAfter)
 {
     auto& bot = engine::SceneObject::Create("AutoPlayer").AddComponent<AutoPlayer>();
     app.KeepAcrossSceneLoads(bot.Owner());
@@ -21,6 +21,8 @@ int RunAutoPlay(engine::App& app, int levels, bool straightThrows)
     while (ref && !ref->Finished() && !app.QuitRequested() && engine::Time::TimeAsDouble() < limit) app.Step();
     bool ok = ref && ref->Finished() && ref->AllWon() && ref->LevelsPlayed() == levels;
     if (ref && !ref->Finished()) std::printf("bot: stopped before it finished\n");
+    // The last screen stays up a while when asked (for a picture of what it shows).
+    for (long long i = 0; i < framesAfter && !app.QuitRequested(); ++i) app.Step();
     app.NotifyPause(true);
     app.NotifyQuit();
     return ok ? 0 : 1;

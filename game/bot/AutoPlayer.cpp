@@ -24,6 +24,7 @@
 #include "game/throw/LevelSolution.h"
 #include "game/throw/Player.h"
 #include "progression/GameProgressManager.h"
+#include "progression/OfflineEarningsPopUp.h"
 #include "ui/ScreenManager.h"
 
 using engine::Vector2;
@@ -79,6 +80,7 @@ Vector2 AutoPlayer::ToScreen(const Vector3& world) const
 
 engine::Routine AutoPlayer::PlayLevels(int levels)
 {
+    co_await CollectOfflineEarnings();
     for (int i = 0; i < levels; ++i)
     {
         LevelResult result;
@@ -201,6 +203,25 @@ engine::Routine AutoPlayer::TakeOffer()
     engine::Ref<VLGameplay::PopUpCosmeticUnlock> open(offer);
     co_await engine::WaitUntil{[&open] { return !open || open->IsBeingDestroyed(); }};
     co_await engine::NextFrame{};
+}
+
+engine::Routine AutoPlayer::CollectOfflineEarnings()
+{
+    // The pop-up comes up with the first scene; a few frames are enough for it to show.
+    for (int i = 0; i < 10 && !VLGameplay::OfflineEarningsPopUp::IsShowing(); ++i) co_await engine::NextFrame{};
+    auto* popup = engine::App::Current().FindObjectOfType<VLGameplay::OfflineEarningsPopUp>();
+    if (!popup) co_return;
+    engine::Button* button = nullptr;
+    for (engine::Button* b : popup->Owner().FindAllInSelfOrDescendants<engine::Button>())
+        if (b->Owner().Name() == "ContinueButton") button = b;
+    if (!button) co_return;
+    // Once its intro has brought the button into place.
+    co_await engine::WaitSeconds{1.0f};
+    std::printf("bot: collecting offline earnings of %d coins\n", popup->Amount());
+    engine::Rect r = engine::UiRect::ScreenRectOf(button->GetTransform());
+    m_pointer->Click({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    co_await engine::WaitUntil{[this] { return m_pointer->Finished(); }};
+    co_await engine::WaitUntil{[] { return !VLGameplay::OfflineEarningsPopUp::IsShowing(); }};
 }
 
 engine::Routine AutoPlayer::PressContinue()

@@ -60,6 +60,8 @@ private:
     // Unlocks the cosmetic a result screen offers, as a player taking it would.
     engine::Routine TakeOffer();
     engine::Routine PressContinue();
+    // Collects the coins of an offline-earnings pop-up the start showed, as a player would.
+    engine::Routine CollectOfflineEarnings();
     engine::Vector2 ToScreen(const engine::Vector3& world) const;
     LevelSolution* FindSolution() const;
 

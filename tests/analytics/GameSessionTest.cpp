@@ -300,9 +300,10 @@ TEST_F(GameSessionTest, TheExecutablePlaysAWonLevelOntoTheServices)
 // Delivery across runs of the executable: what one run could not confirm, a later one sends.
 namespace
 {
-// Three levels played by the bot: the session start, a start and a completion per level, and
-// the session end at the closing pause.
-constexpr size_t RECORDS_PER_THREE_LEVELS = 8;
+// Three levels played by the bot: the session start, a start, a completion and the coins paid
+// on the level-complete screen (a currency transaction) per level, and the session end at the
+// closing pause.
+constexpr size_t RECORDS_PER_THREE_LEVELS = 11;
 
 class DeliveryAcrossRunsTest : public GameSessionTest
 {

@@ -48,11 +48,13 @@ protected:
     {
         AppTest::SetUp();
         wiring = std::make_unique<testing_support::ProgressWiring>();
-        std::filesystem::path screens = std::filesystem::path(DARTLINE_SOURCE_DIR) / "content/Prefabs/Screens";
         UseTempContent();
-        for (const auto& file : std::filesystem::directory_iterator(screens))
-            WriteContent("Prefabs/Screens/" + file.path().filename().string(),
-                         nlohmann::json::parse(std::ifstream(file.path())));
+        // The screens and the interface pieces they are made of.
+        for (const char* folder : {"Prefabs/Screens", "Prefabs/UI"})
+            for (const auto& file :
+                 std::filesystem::directory_iterator(std::filesystem::path(DARTLINE_SOURCE_DIR) / "content" / folder))
+                WriteContent(std::string(folder) + "/" + file.path().filename().string(),
+                             nlohmann::json::parse(std::ifstream(file.path())));
         for (const char* name : {"B00", "B01", "B02", "B03", "B60", "B05"})
             WriteContent(std::string("scenes/") + name + ".json", LevelScene(name));
         WriteContent("scenes/Main.json",

@@ -61,8 +61,9 @@ TEST_F(ShippedScreensTest, EveryScreenTemplateLoadsWithItsComponentAndControls)
 
     auto* complete = screens->GetScreenModel(GameScreenManager::GetScreenDir(Id::LEVEL_COMPLETE));
     EXPECT_NE(dynamic_cast<LevelCompleteScreen*>(complete), nullptr);
+    // The won level's rewards are paid before the next level is built (once, if not yet paid).
     EXPECT_EQ(BoundActions(complete, "ContinueButton"),
-              (std::vector<std::string>{"LevelCompleteScreen.ReloadLevel", "LevelCompleteScreen.ReplaceScreen"}));
+              (std::vector<std::string>{"Rewards.Pay", "LevelCompleteScreen.ReloadLevel", "LevelCompleteScreen.ReplaceScreen"}));
     auto* over = screens->GetScreenModel(GameScreenManager::GetScreenDir(Id::GAME_OVER));
     EXPECT_NE(dynamic_cast<GameOverScreen*>(over), nullptr);
     EXPECT_EQ(BoundActions(over, "ContinueButton"),

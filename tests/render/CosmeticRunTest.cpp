@@ -49,14 +49,15 @@ nlohmann::json GameBucket(const std::filesystem::path& db)
 }
 
 // Pixels of the crown's gold: a warm yellow, unlike the light floor, the team colours and the
-// orange of the darts and buttons.
+// orange of the darts and buttons. The top of the picture is left out: the coin counter of the
+// head-up display is gold too.
 int GoldPixels(const std::filesystem::path& png)
 {
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 3);
     if (!pixels) return -1;
     int gold = 0;
-    for (int i = 0; i < w * h; ++i)
+    for (int i = w * (h / 8); i < w * h; ++i)
     {
         int r = pixels[i * 3], g = pixels[i * 3 + 1], b = pixels[i * 3 + 2];
         if (r > 150 && g * 100 >= r * 74 && g * 100 <= r * 88 && b * 100 < r * 45) ++gold;

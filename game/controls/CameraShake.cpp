@@ -53,15 +53,15 @@ void CameraShake::OnLateUpdate()
     // Across the camera's own right and up, so it never moves nearer or further.
     const engine::Vector3 o = OffsetAt(t);
     engine::Transform& transform = GetTransform();
-    m_offset = transform.Right() * o.x + transform.Up() * o.y;
-    transform.SetPosition(transform.Position() + m_offset);
+    m_rest = transform.LocalPosition();
+    transform.SetPosition(transform.Position() + transform.Right() * o.x + transform.Up() * o.y);
     m_applied = true;
 }
 
 void CameraShake::TakeOff()
 {
     if (!m_applied) return;
-    engine::Transform& transform = GetTransform();
-    transform.SetPosition(transform.Position() - m_offset);
+    // Back exactly where it was: taking the offset off again would drift by rounding.
+    GetTransform().SetLocalPosition(m_rest);
     m_applied = false;
 }

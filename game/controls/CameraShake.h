@@ -28,6 +28,6 @@ private:
     void TakeOff();
     float m_left = 0;
     bool m_applied = false;
-    engine::Vector3 m_offset{0, 0, 0};
+    engine::Vector3 m_rest{0, 0, 0}; // local position under the shake
     int m_frameEndToken = -1;
 };

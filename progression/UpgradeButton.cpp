@@ -51,10 +51,13 @@ void UpgradeButton::RegisterType()
         .Field("m_type", &UpgradeButton::m_type)
         .Field("m_value", &UpgradeButton::m_value)
         .Field("m_FTUEUpgradeArrow", &UpgradeButton::m_FTUEUpgradeArrow)
+        .Field("m_uiAnimator", &UpgradeButton::m_uiAnimator)
         .Field("m_onPressVFX", &UpgradeButton::m_onPressVFX)
         .Field("m_costValueFormat", &UpgradeButton::m_costValueFormat)
         .Action("OnPressed", &UpgradeButton::OnPressed)
-        .Action("OnReEnable", &UpgradeButton::OnReEnable);
+        .Action("OnReEnable", &UpgradeButton::OnReEnable)
+        .Action("PlayPressAnim", &UpgradeButton::PlayPressAnim)
+        .Action("SetToDefaultState", &UpgradeButton::SetToDefaultState);
 }
 
 bool UpgradeButton::Known() const
@@ -125,7 +128,11 @@ void UpgradeButton::UpdateUI()
         m_FTUEUpgradeArrow->SetActive(!capped && affordable && hint);
     }
     if (capped) SetMaxLevelVisual();
-    else SetInteractable(affordable);
+    else
+    {
+        SetInteractable(affordable);
+        Play(affordable ? "Default" : "Disabled");
+    }
 }
 
 void UpgradeButton::CoinPurchase()
@@ -145,12 +152,38 @@ void UpgradeButton::CoinPurchase()
     WriteCounter(Keys::KEY_UPGRADE_UNAFFORD_COST, m_type, 0);
     if (ReadCounter(Keys::KEY_UPGRADE_PURCHASED, m_type, 0) != 1) WriteCounter(Keys::KEY_UPGRADE_PURCHASED, m_type, 1);
     UpdateUI();
+    if (HasAnimations())
+    {
+        if (IsAtLevelCap()) SetMaxLevelVisual();
+        else SetToDefaultState();
+    }
     // The coins paid and the level bought are in the same bucket and reach the disk in this one
     // commit: a process killed at any moment keeps both or neither.
     Services::Commit();
 }
 
-void UpgradeButton::SetMaxLevelVisual() { SetInteractable(false); }
+void UpgradeButton::Play(const char* state, VLCore::UI::UIAnimator::Callback onFinished)
+{
+    // From the start, without asking whether it already plays, and without a cross-fade.
+    if (VLCore::UI::UIAnimator* animator = m_uiAnimator.Get()) animator->PlayAnimation(state, std::move(onFinished), 0, false, 0);
+}
+
+void UpgradeButton::PlayPressAnim()
+{
+    if (!HasAnimations()) return;
+    engine::Ref<UpgradeButton> self(this);
+    Play("Press", [self] {
+        if (self) self->SetToDefaultState();
+    });
+}
+
+void UpgradeButton::SetToDefaultState() { Play(Balance() < m_upgradeCost ? "Disabled" : "Default"); }
+
+void UpgradeButton::SetMaxLevelVisual()
+{
+    SetInteractable(false);
+    Play("Max");
+}
 
 bool UpgradeButton::IsAtLevelCap() const { return Known() && UpgradeManager::Instance()->IsAtLevelCap(m_type); }
 

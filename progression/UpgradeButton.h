@@ -7,6 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "ui/UIAnimator.h"
 
 namespace VLGameplay
 {
@@ -29,7 +30,12 @@ public:
     void OnPressed() { CoinPurchase(); }
     void CoinPurchase();
     void OnReEnable() { UpdateUI(); }
+    // Plays "Press", then the default state once it has finished (with an animator).
+    void PlayPressAnim();
+    // "Disabled" while the balance is below the cost, else "Default".
+    void SetToDefaultState();
     void SetMaxLevelVisual();
+    bool HasAnimations() const { return bool(m_uiAnimator); }
     bool IsAtLevelCap() const;
     void SpawnPressVFX();
     void SetOrder();
@@ -43,6 +49,7 @@ public:
     std::string m_type;
     engine::Ref<engine::Text> m_value;
     engine::Ref<engine::SceneObject> m_FTUEUpgradeArrow;
+    engine::Ref<VLCore::UI::UIAnimator> m_uiAnimator;
     std::string m_onPressVFX; // resource path of the effect template
     std::string m_costValueFormat;
     CostType m_costType = CostType::MONEY;
@@ -51,6 +58,7 @@ private:
     bool Known() const;
     int64_t Balance() const;
     void SetInteractable(bool value);
+    void Play(const char* state, VLCore::UI::UIAnimator::Callback onFinished = nullptr);
 
     int64_t m_upgradeCost = 0;
     engine::Event<int64_t>::Token m_moneyToken = 0;

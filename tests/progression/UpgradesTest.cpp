@@ -4,6 +4,8 @@
 
 #include "core/save/ProjectSaveDataInterface.h"
 #include "core/save/SaveDataManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/device/Culture.h"
 #include "engine/loop/Time.h"
 #include "engine/prefs/Preferences.h"
@@ -16,6 +18,8 @@
 #include "progression/UpgradeData.h"
 #include "progression/UpgradeManager.h"
 #include "tests/progression/EconomyFixture.h"
+#include "ui/UIAnimState.h"
+#include "ui/UIAnimator.h"
 
 using economy_test::EconomyTest;
 using namespace VLGameplay;
@@ -237,4 +241,42 @@ TEST_F(UpgradeTest, APurchaseReachesTheDiskWholeOrNotAtAll)
     bank.AddMoney(110);
     EXPECT_TRUE(control.Interactable()) << "a balance change refreshes the button";
     EXPECT_THROW(upgrades.GetLevel("unknown"), std::out_of_range);
+}
+
+TEST_F(UpgradeTest, TheButtonsAnimatorShowsDefaultDisabledAndMax)
+{
+    auto data = std::make_shared<UpgradeData>(Curve(false, false, 50, 0));
+    data->m_levelCap = {true, false, 1};
+    UpgradeManager::Instance()->Register("cap", data, 0);
+    SimpleBank& bank = *SimpleBank::Instance();
+    bank.OverrideMoney(10);
+
+    auto controller = std::make_shared<engine::AnimatorController>("button");
+    for (const char* state : {"Default", "Disabled", "Max", "Press"}) controller->AddState(0, state, nullptr);
+    engine::SceneObject& o = engine::SceneObject::Create("button");
+    o.SetActive(false);
+    o.AddComponent<engine::Animator>().SetController(controller);
+    auto& ui = o.AddComponent<VLCore::UI::UIAnimator>();
+    for (const char* state : {"Default", "Disabled", "Max", "Press"}) ui.m_animStates.push_back(VLCore::UI::UIAnimState{state});
+    engine::Button& control = o.AddComponent<engine::Button>();
+    UpgradeButton& button = o.AddComponent<UpgradeButton>();
+    button.m_type = "cap";
+    button.m_button.Reset(&control);
+    button.m_uiAnimator.Reset(&ui);
+    o.SetActive(true);
+    RunFrames(2);
+    EXPECT_EQ(ui.GetCurrentAnim(), "Disabled");
+    EXPECT_FALSE(control.Interactable());
+    bank.AddMoney(40);
+    RunFrames(1);
+    EXPECT_EQ(ui.GetCurrentAnim(), "Default");
+    EXPECT_TRUE(control.Interactable());
+    button.OnPressed();
+    RunFrames(1);
+    EXPECT_EQ(ui.GetCurrentAnim(), "Max");
+    EXPECT_FALSE(control.Interactable());
+    bank.AddMoney(1000);
+    button.OnPressed();
+    EXPECT_EQ(UpgradeManager::Instance()->GetLevel("cap"), 1) << "a capped upgrade is never paid for";
+    EXPECT_EQ(bank.Money(), 1000);
 }

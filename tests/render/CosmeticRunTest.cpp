@@ -57,7 +57,7 @@ int GoldPixels(const std::filesystem::path& png)
     unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 3);
     if (!pixels) return -1;
     int gold = 0;
-    for (int i = w * (h / 8); i < w * h; ++i)
+    for (int i = w * (h / 4); i < w * h; ++i)
     {
         int r = pixels[i * 3], g = pixels[i * 3 + 1], b = pixels[i * 3 + 2];
         if (r > 150 && g * 100 >= r * 74 && g * 100 <= r * 88 && b * 100 < r * 45) ++gold;

@@ -274,14 +274,12 @@ int main(int argc, char** argv)
         return 1;
     }
     int result = 0;
+    if (options->recordSolution)
+        app.KeepAcrossSceneLoads(engine::SceneObject::Create("SolutionRecorder").AddComponent<SolutionRecorder>().Owner());
     if (options->autoplay)
         result = RunAutoPlay(app, *options->autoplay, options->straight, options->frames > 0 ? options->frames : 0);
     else
-    {
-        if (options->recordSolution)
-            app.KeepAcrossSceneLoads(engine::SceneObject::Create("SolutionRecorder").AddComponent<SolutionRecorder>().Owner());
         result = (platform ? platform->Run(options->frames) : (app.Run(options->frames), true)) ? 0 : 1;
-    }
     if (!options->dumpUi.empty())
     {
         // The interface as the run left it, in window pixels, for tools that press its controls.

@@ -1,6 +1,7 @@
 // The dartline executable: parses the command line, sets up the platform and runs the first scene.
 #include <cerrno>
 #include <csignal>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,7 @@ struct Options
     std::optional<int> level;
     std::optional<int> autoplay;
     bool straight = false;
+    float offsetX = 0, offsetZ = 0;
     bool recordSolution = false;
     std::string screenshot;
     std::string dumpUi;
@@ -53,8 +55,9 @@ struct Options
 void PrintUsage()
 {
     std::puts("usage: dartline [--headless] [--data-dir DIR] [--frames N] [--seed N] [--level N]\n"
-              "                [--autoplay N] [--straight] [--record-solution] [--screenshot FILE.png] [--settings FILE]\n"
-              "                [--window WxH] [--dump-ui FILE.json]");
+              "                [--autoplay N] [--straight] [--offset X,Z] [--record-solution] [--screenshot FILE.png]
+"
+              "                [--settings FILE] [--window WxH] [--dump-ui FILE.json]");
 }
 
 // A whole decimal number that fits a long long, and nothing else.
@@ -145,6 +148,19 @@ std::optional<Options> Parse(int argc, char** argv)
             o.autoplay = int(*n);
         }
         else if (a == "--straight") o.straight = true;
+        else if (a == "--offset")
+        {
+            const char* v = value("--offset");
+            char* end = nullptr;
+            if (v) o.offsetX = std::strtof(v, &end);
+            const char* z = v && end && *end == ',' ? end + 1 : nullptr;
+            if (z) o.offsetZ = std::strtof(z, &end);
+            if (!z || end == z || *end != '\0' || !std::isfinite(o.offsetX) || !std::isfinite(o.offsetZ))
+            {
+                std::fprintf(stderr, "dartline: --offset takes two numbers X,Z (world units), such as 0.5,-0.5\n");
+                return std::nullopt;
+            }
+        }
         else if (a == "--record-solution") o.recordSolution = true;
         else if (a == "--screenshot")
         {
@@ -277,7 +293,8 @@ int main(int argc, char** argv)
     if (options->recordSolution)
         app.KeepAcrossSceneLoads(engine::SceneObject::Create("SolutionRecorder").AddComponent<SolutionRecorder>().Owner());
     if (options->autoplay)
-        result = RunAutoPlay(app, *options->autoplay, options->straight, options->frames > 0 ? options->frames : 0);
+        result = RunAutoPlay(app, *options->autoplay, options->straight, options->frames > 0 ? options->frames : 0,
+                             engine::Vector2(options->offsetX, options->offsetZ));
     else
         result = (platform ? platform->Run(options->frames) : (app.Run(options->frames), true)) ? 0 : 1;
     if (!options->dumpUi.empty())

@@ -6,12 +6,13 @@
 #include "engine/loop/Time.h"
 #include "game/bot/AutoPlayer.h"
 
-int RunAutoPlay(engine::App& app, int levels, bool straightThrows, long long framesAfter)
+int RunAutoPlay(engine::App& app, int levels, bool straightThrows, long long framesAfter, engine::Vector2 pathOffset)
 {
     auto& bot = engine::SceneObject::Create("AutoPlayer").AddComponent<AutoPlayer>();
     app.KeepAcrossSceneLoads(bot.Owner());
     engine::Ref<AutoPlayer> ref(&bot);
     bot.SetStraightThrows(straightThrows);
+    bot.SetPathOffset(pathOffset);
     bot.Play(levels, [](const AutoPlayer::LevelResult& result) {
         std::printf("%s\n", result.Line().c_str());
         std::fflush(stdout);

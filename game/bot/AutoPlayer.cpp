@@ -161,6 +161,7 @@ engine::Routine AutoPlayer::Throw(const LevelSolution& solution, int index)
     Vector2 press = ToScreen(solution.WorldPress(index));
     m_pointer->PressAt(press);
     std::vector<Vector3> path = solution.WorldPath(index);
+    for (Vector3& p : path) p += Vector3(m_pathOffset.x, 0, m_pathOffset.y);
     if (m_straight)
     {
         // Straight up the arena from the thrower, to the far edge of the floor.

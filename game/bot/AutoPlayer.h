@@ -44,6 +44,9 @@ public:
     // Instead of the solutions, throw every thrower of the solution straight ahead (in the
     // solution's order): the check that a level asks for more than that.
     void SetStraightThrows(bool straight) { m_straight = straight; }
+    // Draws every solution path shifted by this much over the ground (x, z): a player who draws
+    // a little off the line.
+    void SetPathOffset(engine::Vector2 offset) { m_pathOffset = offset; }
 
     bool Finished() const { return m_finished; }
     bool AllWon() const { return m_levelsWon == m_levelsPlayed; }
@@ -71,6 +74,7 @@ private:
     int m_levelsWon = 0;
     bool m_finished = false;
     bool m_straight = false;
+    engine::Vector2 m_pathOffset{0, 0};
     bool m_levelWon = false;
     bool m_levelLost = false;
     int m_dartsFinished = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/device/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "motion/Spline.h"
 #include "tests/support/ExpectNear.h"
@@ -174,4 +175,45 @@ TEST_F(SplineTest, ClosestPointIsFoundOnTheStepsOfTheGivenAccuracy)
     const Vector3 p = s.FindClosestPoint({2.05f, 0, 5}, t, 10);
     EXPECT_NEAR(t, 0.7f, 1e-5f);
     ExpectNear(p, {2.1f, 0, 0});
+}
+
+TEST_F(SplineTest, TheDrawerLinesTheSplineAndThePlacerLaysItsCopiesAtEqualSteps)
+{
+    UseTempContent();
+    WriteContent("Prefabs/Marker.json", nlohmann::json::parse(R"({"root": {"name": "Marker"}})"));
+    engine::SceneObject& track = engine::SceneObject::Create("Track");
+    track.GetTransform().SetPosition({0, 0, 5});
+    Spline& s = track.AddComponent<Spline>();
+    s.SetPoints({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+
+    engine::SceneObject& drawerObject = engine::SceneObject::Create("Drawer");
+    drawerObject.SetActive(false);
+    auto& drawer = drawerObject.AddComponent<VLGameplay::SplineDrawer>();
+    drawer.m_spline.Reset(&s);
+    drawerObject.SetActive(true);
+    ASSERT_NE(drawer.LineRender(), nullptr);
+    const auto& line = drawer.LineRender()->GetPositions();
+    ASSERT_EQ(line.size(), 101u) << "k = 0 to 100 steps of 1/100";
+    ExpectNear(line.front(), {0, 0, 5});
+    ExpectNear(line.back(), {3, 0, 5}, 1e-3f);
+
+    engine::SceneObject& placerObject = engine::SceneObject::Create("Placer");
+    placerObject.SetActive(false);
+    auto& placer = placerObject.AddComponent<VLGameplay::SplinePlacer>();
+    placer.m_spline.Reset(&s);
+    placer.m_density = 2.5f;
+    placer.m_objectToSpawn = "Prefabs/Marker";
+    placerObject.SetActive(true);
+    ASSERT_EQ(placer.Placed().size(), 3u) << "copies for k = 0, 1, 2 while k < 2.5";
+    ExpectNear(placer.Placed()[1]->GetTransform().Position(), {1.2f, 0, 5}, 1e-3f);
+    ExpectNear(placer.Placed()[2]->GetTransform().Position(), {2.4f, 0, 5}, 1e-3f);
+
+    std::vector<std::string> errors;
+    const int token = engine::Log::AddListener([&](engine::Log::Level level, const std::string& text) {
+        if (level == engine::Log::Level::Error) errors.push_back(text);
+    });
+    engine::SceneObject::Create("Lonely").AddComponent<VLGameplay::SplineDrawer>();
+    engine::Log::RemoveListener(token);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Spline is null"), std::string::npos);
 }

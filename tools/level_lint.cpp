@@ -182,13 +182,16 @@ private:
             for (const auto& [label, object] : pieces)
             {
                 bool reported = false;
-                for (const Box& b : BoxesOf(*object))
+                for (Box b : BoxesOf(*object))
                     for (float sx : {-1.0f, 1.0f})
                         for (float sy : {-1.0f, 1.0f})
                             for (float sz : {-1.0f, 1.0f})
                             {
                                 if (reported) continue;
-                                const Vector3 p = b.centre + b.rotation * Vector3(sx * b.half.x, sy * b.half.y, sz * b.half.z);
+                                // A margin for the idle animations, which swing limbs past the
+                                // pose a level starts in.
+                                const Vector3 half = b.half * 1.1f + Vector3(0.1f);
+                                const Vector3 p = b.centre + b.rotation * Vector3(sx * half.x, sy * half.y, sz * half.z);
                                 const glm::vec4 clip = toClip * glm::vec4(p, 1);
                                 const float x = clip.x / clip.w, y = clip.y / clip.w;
                                 const float screenY = (y * 0.5f + 0.5f) * float(shape.height);

@@ -22,6 +22,8 @@
 #include "engine/scene/SceneObject.h"
 #include "game/targets/Crate.h"
 #include "game/targets/NPC.h"
+#include "game/targets/ProjectPaletteManager.h"
+#include "game/targets/SimplePaletteScriptable.h"
 #include "game/throw/LevelSolution.h"
 #include "game/throw/LineSmoother.h"
 #include "game/throw/Player.h"
@@ -70,6 +72,12 @@ public:
         engine::Project::Instance().Load();
         engine::Time::UseFixedFrameTime(1.0 / 60.0);
         m_app = std::make_unique<engine::App>();
+        // The game's palettes, as the main scene holds them, before any floor or wall asks.
+        engine::SceneObject& palettes = engine::SceneObject::Create("Palettes");
+        auto& manager = palettes.AddComponent<ProjectPaletteManager>();
+        for (const char* name : {"Palette00", "Palette01", "Palette02", "Palette03"})
+            manager.m_palettes.push_back(VLGameplay::SimplePaletteScriptable::Load(std::string("Palettes/") + name));
+        m_app->KeepAcrossSceneLoads(palettes);
     }
     engine::App& App() { return *m_app; }
 

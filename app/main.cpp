@@ -55,8 +55,7 @@ struct Options
 void PrintUsage()
 {
     std::puts("usage: dartline [--headless] [--data-dir DIR] [--frames N] [--seed N] [--level N]\n"
-              "                [--autoplay N] [--straight] [--offset X,Z] [--record-solution] [--screenshot FILE.png]
-"
+              "                [--autoplay N] [--straight] [--offset X,Z] [--record-solution] [--screenshot FILE.png]\n"
               "                [--settings FILE] [--window WxH] [--dump-ui FILE.json]");
 }
 

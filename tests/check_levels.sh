@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The level checker: the bot plays the shipped levels twice, each time on a fresh data folder.
 # Every level must be won, both runs must print the same lines, and the level counter must be
-# saved. With "all" (the default) it plays every level of the play order that exists, and when
-# all 61 exist it goes on through the loop that follows the last slot (levels 62 to 76), checks
-# that levels 1 to 61 name 61 different scenes and that the loop plays the last ten in order.
+# saved. With "all" (the default) every one of the 61 scenes of the play order must exist; it plays
+# them and goes on through the loop that follows the last slot (levels 62 to 76), and checks that
+# levels 1 to 61 name 61 different scenes and that the loop plays the last ten in order. With a
+# number N it plays the first N levels.
 #   check_levels.sh DARTLINE [all|N] [WIDTHxHEIGHT]
 set -euo pipefail
 DARTLINE="$1"
@@ -29,8 +30,9 @@ for name in "${ORDER[@]:$present}"; do
   missing+=("$name")
 done
 if [ "$WANT" = "all" ]; then
-  LEVELS=$present
-  if [ "$present" -eq 61 ]; then LEVELS=76; fi
+  # Every scene of the play order ships: a missing one is a failure, not a fallback.
+  if [ "$present" -lt 61 ]; then echo "scenes of the play order are missing: ${missing[*]}"; exit 1; fi
+  LEVELS=76
 else
   LEVELS="$WANT"
   if [ "$LEVELS" -gt "$present" ] && [ "$present" -lt 61 ]; then

@@ -55,6 +55,9 @@ protected:
                  std::filesystem::directory_iterator(std::filesystem::path(DARTLINE_SOURCE_DIR) / "content" / folder))
                 WriteContent(std::string(folder) + "/" + file.path().filename().string(),
                              nlohmann::json::parse(std::ifstream(file.path())));
+        // The mark a collision leaves, and the materials it is drawn with.
+        for (const char* file : {"Prefabs/Gameplay/CollisionMark.json", "materials.json"})
+            WriteContent(file, nlohmann::json::parse(std::ifstream(std::filesystem::path(DARTLINE_SOURCE_DIR) / "content" / file)));
         for (const char* name : {"B00", "B01", "B02", "B03", "B60", "B05"})
             WriteContent(std::string("scenes/") + name + ".json", LevelScene(name));
         WriteContent("scenes/Main.json",
@@ -216,6 +219,11 @@ TEST_F(GameFlowTest, CollidingDartsFailAfterRealTimeAndShowGameOverAfterGameTime
     const float collidedAt = engine::Time::RealtimeSinceStartup();
     GameplayEvents::SendDartsCollidedEvent();
     EXPECT_TRUE(Current<GameScreen>()->m_collisionPopup->ActiveSelf());
+    // The touch is marked in the arena, as part of the level, so it goes with it.
+    engine::SceneObject* mark = App().FindObjectByName("CollisionMark");
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NE(mark->GetTransform().Parent(), nullptr);
+    EXPECT_NE(mark->GetTransform().Parent()->Owner().GetComponent<Level>(), nullptr);
 
     RunSeconds(0.65f);
     EXPECT_EQ(gameOvers, 0);
@@ -236,6 +244,7 @@ TEST_F(GameFlowTest, CollidingDartsFailAfterRealTimeAndShowGameOverAfterGameTime
     PressContinue();
     RunFrames(3);
     EXPECT_EQ(LoadedLevelName(), "B00") << "the same level again";
+    EXPECT_EQ(App().FindObjectByName("CollisionMark"), nullptr) << "gone with the level";
     EXPECT_NE(Current<GameScreen>(), nullptr);
     EXPECT_FALSE(Current<GameScreen>()->m_collisionPopup->ActiveSelf());
     GameplayEvents::UnsubscribeGameOver(token);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/Collider.h"
@@ -294,6 +296,9 @@ TEST_F(TargetsTest, TwoDartsTouchingBounceApartAndRaiseTheCollision)
     EXPECT_EQ(collisions, 0);
     Draw(right, {{2, 0, -2}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 2}, {-2, 0, 3}});
     ASSERT_TRUE(RunUntil([&] { return collisions > 0; }, 200));
+    // The touch is where the crossing paths meet, midway between the two darts.
+    EXPECT_LT(std::fabs(Dart::LastTouchPoint().x), 0.5f);
+    EXPECT_NEAR(Dart::LastTouchPoint().z, 1, 0.6f);
     RunFrames(2);
     // Each dart is told of the touch and runs the bounce for both: the event comes twice.
     EXPECT_EQ(collisions, 2);

@@ -2,7 +2,10 @@
 
 #include "engine/prefs/Preferences.h"
 #include "progression/ResourcesManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "progression/ScoreManager.h"
+#include "progression/ScoreWidget.h"
 #include "progression/SimpleBank.h"
 #include "tests/progression/EconomyFixture.h"
 
@@ -188,4 +191,55 @@ TEST_F(EconomyTest, ScoreBestsAreKeptPerPlacement)
     EXPECT_EQ(placementChanges, 1);
     ScoreManager::ScoreChanged.Unsubscribe(t1);
     ScoreManager::PlacementChanged.Unsubscribe(t2);
+}
+
+TEST_F(EconomyTest, GameOverScoreWidgetMarksRecordsAndClosesTheScore)
+{
+    // (score, best, this run's best) -> best tag, daily-best tag, the arrays shown
+    struct Case
+    {
+        int s, b, r;
+        bool bestTag, dailyTag, onBestShown, onSessionBestShown;
+    } cases[] = {{120, 100, 90, true, false, false, false}, {95, 100, 90, false, true, true, false},
+                 {80, 100, 90, false, false, true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("score " + std::to_string(c.s));
+        engine::Preferences::Shared().SetInt("bestScoreDetaulf", c.b);
+        if (ScoreManager* old = ScoreManager::Instance()) App().DestroyImmediate(old->Owner());
+        ScoreManager& scores = *ScoreManager::Instance();
+        scores.SetScore(c.r);
+        scores.UpdateScores(); // this run's best so far
+        scores.SetScore(c.s);
+
+        engine::SceneObject& o = engine::SceneObject::Create("over");
+        o.SetActive(false);
+        auto Text = [&](const char* name) { return &engine::SceneObject::Create(name).AddComponent<engine::Text>(); };
+        auto& widget = o.AddComponent<VLGameplay::ScoreWidget>();
+        widget.m_where = VLGameplay::ScoreWidget::TYPE::GAMEOVER;
+        widget.m_score.Reset(Text("score"));
+        widget.m_bestScore.Reset(Text("best"));
+        widget.m_sessionBestScore.Reset(Text("session"));
+        widget.m_suffix = " pts";
+        engine::SceneObject& best = engine::SceneObject::Create("bestTag");
+        engine::SceneObject& daily = engine::SceneObject::Create("dailyTag");
+        engine::SceneObject& onBest = engine::SceneObject::Create("onBest");
+        engine::SceneObject& onSession = engine::SceneObject::Create("onSession");
+        widget.m_bestTag.Reset(&best);
+        widget.m_dailyBestTag.Reset(&daily);
+        widget.m_toDisableOnBest = {engine::Ref<engine::SceneObject>(&onBest)};
+        widget.m_toDisableOnSessionBest = {engine::Ref<engine::SceneObject>(&onSession)};
+        o.SetActive(true);
+        RunFrames(1);
+        EXPECT_EQ(best.ActiveSelf(), c.bestTag);
+        EXPECT_EQ(daily.ActiveSelf(), c.dailyTag);
+        EXPECT_EQ(onBest.ActiveSelf(), c.onBestShown);
+        EXPECT_EQ(onSession.ActiveSelf(), c.onSessionBestShown);
+        // The texts show the game as it ended, even though its score is then recorded.
+        EXPECT_EQ(widget.m_score->GetText(), std::to_string(c.s) + " pts");
+        EXPECT_EQ(widget.m_bestScore->GetText(), std::to_string(c.b) + " pts");
+        EXPECT_EQ(widget.m_sessionBestScore->GetText(), std::to_string(c.r) + " pts");
+        EXPECT_EQ(scores.Score(), 0);
+        EXPECT_EQ(scores.BestScore(), std::max(c.s, c.b));
+    }
 }

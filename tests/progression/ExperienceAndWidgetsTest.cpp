@@ -13,6 +13,8 @@
 #include "progression/ExperienceWidget.h"
 #include "progression/SimpleBank.h"
 #include "progression/TimerWidget.h"
+#include "progression/TouchArea.h"
+#include "tests/support/TapFixture.h"
 #include "tests/progression/EconomyFixture.h"
 
 using economy_test::EconomyTest;
@@ -252,4 +254,40 @@ TEST_F(EconomyTest, CountDownFiresItsActionsAtTheirSecondsAndTheCallbackAtZero)
         timer.Tick(0.0f);
         EXPECT_EQ(display.GetText(), s.text);
     }
+}
+
+TEST_F(EconomyTest, TouchAreaTurnsPressesOnItIntoDownAndUpAndDeliversAReleaseLostInATransition)
+{
+    testing_support::TapFixture taps;
+    taps.Start();
+    std::vector<TouchArea::PressType> seen;
+    auto token = TouchArea::Input.Subscribe([&](TouchArea::PressType p) { seen.push_back(p); });
+    engine::SceneObject& area = taps.MakeElement("Area", {300, 300}, false);
+    area.AddComponent<TouchArea>();
+    taps.MakeElement("Elsewhere", {300, 900}, false);
+    RunFrames(1);
+
+    taps.QueueTap({300, 900});
+    RunFrames(4);
+    EXPECT_TRUE(seen.empty()) << "a press elsewhere is not the area's";
+    taps.QueueTap({300, 300});
+    RunFrames(4);
+    EXPECT_EQ(seen, (std::vector<TouchArea::PressType>{TouchArea::PressType::DOWN, TouchArea::PressType::UP}));
+    EXPECT_FALSE(TouchArea::Pressed());
+
+    // The screen changes while the finger is down: the next screen's area delivers the release once.
+    seen.clear();
+    taps.m_pointer->PressAt({300, 300}).Wait(2);
+    RunFrames(3);
+    ASSERT_TRUE(TouchArea::Pressed());
+    App().DestroyImmediate(area);
+    engine::SceneObject& next = taps.MakeElement("Next", {300, 900}, false);
+    next.AddComponent<TouchArea>().m_workInScreenTransition = true;
+    RunFrames(1);
+    taps.m_pointer->Release();
+    RunFrames(3);
+    EXPECT_EQ(seen, (std::vector<TouchArea::PressType>{TouchArea::PressType::DOWN, TouchArea::PressType::UP}));
+    EXPECT_FALSE(TouchArea::Pressed());
+    EXPECT_FALSE(next.GetComponent<TouchArea>()->m_workInScreenTransition);
+    TouchArea::Input.Unsubscribe(token);
 }

@@ -320,7 +320,7 @@ TEST(MyEscapeURL, SpacesBecomePercentTwentyNeverPlus)
     EXPECT_EQ(PopUpSettings::MyEscapeURL(""), "");
 }
 
-TEST_F(SettingsPopUpTest, GearKeepsInsideTheSafeAreaOfTheShippedScreen)
+TEST_F(SettingsPopUpTest, GearAndEnemyCountKeepInsideTheSafeAreaOfTheShippedScreen)
 {
     struct Case
     {
@@ -339,6 +339,9 @@ TEST_F(SettingsPopUpTest, GearKeepsInsideTheSafeAreaOfTheShippedScreen)
         Boot();
         engine::Rect gear = engine::UiRect::ScreenRectOf(Find("SettingsButton")->GetTransform());
         EXPECT_NEAR(gear.yMax(), c.gearTop, 0.5f);
+        // The enemies-left count along the bottom keeps 36 above the safe area's bottom edge.
+        engine::Rect count = engine::UiRect::ScreenRectOf(Find("EnemiesLeft")->GetTransform());
+        EXPECT_NEAR(count.y, c.safe.y + 36, 0.5f);
     }
     engine::Screen::SetSafeArea({0, 0, 1080, 1920});
 }

@@ -43,9 +43,9 @@ void BucketBase::AddKey(KeyBucketMap& keyBucketDict, const std::string& key)
                                it->second->GetBucketKey());
 }
 
-std::string BucketBase::EncodeTable() const
+std::string_view BucketBase::EncodeTable(std::string& room) const
 {
-    if (auto text = JsonSerializer::JsonEncode(m_data)) return *text;
+    if (std::optional<std::string_view> text = JsonSerializer::WriteJson(m_data, room)) return *text;
     SaveTable writable;
     for (const auto& [key, value] : m_data)
     {
@@ -55,15 +55,32 @@ std::string BucketBase::EncodeTable() const
             engine::Log::Warning("save bucket " + GetBucketKey() + ": key '" + key +
                                  "' holds a number that is not finite and is not saved");
     }
-    return JsonSerializer::JsonEncode(writable).value_or("{}");
+    // Only values the writer can spell are left.
+    return JsonSerializer::WriteJson(writable, room).value_or("{}");
 }
 
-SaveTable BucketBase::BuildCompressedData() const
+std::string BucketBase::BuildCompressedRecord() const
 {
-    SaveTable record;
-    record.Set(KEY_VERSION, FRAMEWORK_VERSION);
-    record.Set(KEY_COMPRESSED, true);
-    record.Set(KEY_DATA, engine::Base64::Encode(engine::Gzip::Compress(EncodeTable())));
+    // The table text is only compressed, so one text per thread serves every save: a save then
+    // neither allocates nor grows a text the size of its biggest table.
+    thread_local std::string room;
+    const std::string packed = engine::Gzip::Compress(EncodeTable(room));
+
+    // The writer's spelling of the record table {version, compressed: true, data}, with the
+    // Base64 text put in place directly (its alphabet needs no escape).
+    std::string record;
+    record.reserve(64 + (packed.size() + 2) / 3 * 4);
+    record += '{';
+    JsonSerializer::AppendJson(SaveValue(KEY_VERSION), record);
+    record += ':';
+    JsonSerializer::AppendJson(SaveValue(FRAMEWORK_VERSION), record);
+    record += ", ";
+    JsonSerializer::AppendJson(SaveValue(KEY_COMPRESSED), record);
+    record += ":true, ";
+    JsonSerializer::AppendJson(SaveValue(KEY_DATA), record);
+    record += ":\"";
+    engine::Base64::Append(packed, record);
+    record += "\"}";
     return record;
 }
 
@@ -117,9 +134,7 @@ void BucketBase::SaveToDisk(engine::Preferences& prefs)
 {
     if (m_needsSaveToDisk)
     {
-        std::optional<std::string> text = JsonSerializer::JsonEncode(BuildCompressedData());
-        // The record holds only texts and a bool, so the writer always spells it.
-        if (text) prefs.SetString(GetBucketKey(), *text);
+        prefs.SetString(GetBucketKey(), BuildCompressedRecord());
     }
     m_needsSaveToDisk = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -71,8 +72,8 @@ public:
     // Replaces the table with the stored record's (an empty table when there is none).
     void LoadFromDisk(engine::Preferences& prefs);
 
-    // The record object: "version", "compressed" (true) and "data".
-    SaveTable BuildCompressedData() const;
+    // The record's text: an object of "version", "compressed" (true) and "data".
+    std::string BuildCompressedRecord() const;
     // The key table of a record, or none with the reason in `error`.
     static std::optional<SaveTable> BuildDecompressedData(const SaveTable& record, std::string& error);
 
@@ -100,8 +101,9 @@ private:
     // after the table has changed in memory.
     std::string m_loadedRecord;
 
-    // The table as the store's JSON text; a value the writer cannot spell (a number that is not
-    // finite) is left out and reported rather than costing the whole bucket its save.
-    std::string EncodeTable() const;
+    // The table as the store's JSON text, written into room; a value the writer cannot spell (a
+    // number that is not finite) is left out and reported rather than costing the whole bucket
+    // its save.
+    std::string_view EncodeTable(std::string& room) const;
 };
 } // namespace VLCore

@@ -1,10 +1,18 @@
 #include "core/save/JsonSerializer.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace VLCore
 {
@@ -86,12 +94,6 @@ void AppendUtf8(uint32_t code, std::string& out)
         out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
-}
-
-void AppendUnitEscape(uint32_t unit, std::string& out)
-{
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += HEX_DIGITS[(unit >> shift) & 0xF];
 }
 
 bool IsHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -357,7 +359,7 @@ std::optional<std::string> JsonSerializer::JsonEncode(const SaveValue& value)
 {
     std::string out;
     out.reserve(INITIAL_BUFFER);
-    if (!EncodeValue(value, out)) return std::nullopt;
+    if (!AppendJson(value, out)) return std::nullopt;
     return out;
 }
 
@@ -365,7 +367,7 @@ std::optional<std::string> JsonSerializer::JsonEncode(const SaveTable& table)
 {
     std::string out;
     out.reserve(INITIAL_BUFFER);
-    if (!EncodeTable(table, out)) return std::nullopt;
+    if (!AppendJson(table, out)) return std::nullopt;
     return out;
 }
 
@@ -439,106 +441,292 @@ std::string JsonSerializer::FormatNumber(double value)
     return out;
 }
 
-bool JsonSerializer::EncodeValue(const SaveValue& value, std::string& out)
+namespace
 {
-    auto number = [&out](double n) {
-        if (!std::isfinite(n)) return false;
-        out += FormatNumber(n);
-        return true;
+// Writes into a string without a capacity check per character: each piece makes room for the
+// most it can need, and the string is cut to what was written when the writer is done.
+class TextWriter
+{
+public:
+    // Writes after what out holds; when done, out is cut to what was written.
+    explicit TextWriter(std::string& out) : m_out(out), m_used(out.size()) {}
+    // Writes from the start of out and leaves its size as large as it grew: the characters past
+    // Written() are left over from earlier texts, and never cleared again.
+    struct KeepSize
+    {
     };
-    const SaveValue::Variant& raw = value.Raw();
-    switch (raw.index())
+    TextWriter(std::string& out, KeepSize) : m_out(out), m_used(0), m_keepSize(true) {}
+    ~TextWriter()
     {
-    case 0: out += "null"; return true;
-    case 1: out += std::get<bool>(raw) ? "true" : "false"; return true;
-    case 2: return number(std::get<int32_t>(raw));
-    case 3:
+        if (!m_keepSize) m_out.resize(m_used);
+    }
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    char* Room(size_t bytes)
     {
-        // Exact digits: through a double, ids and timestamps above 15 digits would come out
-        // rounded in exponent form and read back as something else.
-        char digits[24];
-        auto [end, error] = std::to_chars(digits, digits + sizeof digits, std::get<int64_t>(raw));
-        out.append(digits, end);
-        return true;
+        if (m_out.size() - m_used < bytes) Grow(bytes);
+        return m_out.data() + m_used;
     }
-    case 4: return number(std::get<float>(raw));
-    case 5: return number(std::get<double>(raw));
-    case 6: EncodeString(std::get<std::string>(raw), out); return true;
-    case 7: return EncodeList(std::get<SaveList>(raw), out);
-    case 8: return EncodeTable(std::get<SaveTable>(raw), out);
-    default: return false;
+    void Wrote(char* end) { m_used = static_cast<size_t>(end - m_out.data()); }
+    void Put(char c) { *Room(1) = c, ++m_used; }
+    void Put(std::string_view text)
+    {
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        m_used += text.size();
     }
+    std::string_view Written() const { return std::string_view(m_out.data(), m_used); }
+
+private:
+    // What the string already holds is used first; the characters are cleared when the room is
+    // made, which is why the room grows by doubling rather than per piece.
+    void Grow(size_t bytes) { m_out.resize(std::max({m_out.capacity(), m_out.size() * 2, m_used + bytes})); }
+
+    std::string& m_out;
+    size_t m_used;
+    bool m_keepSize = false;
+};
+
+// How the writer spells each byte of a text: 0 as itself, a letter as a backslash and that
+// letter, 'u' as a \u escape of the byte, 1 as the start of a sequence beyond ASCII (or damage).
+constexpr std::array<char, 256> BuildEscapes()
+{
+    std::array<char, 256> escapes{};
+    for (int c = 0; c < 32; ++c) escapes[c] = 'u';
+    escapes[0x7F] = 'u';
+    for (int c = 0x80; c < 256; ++c) escapes[c] = 1;
+    escapes['"'] = '"';
+    escapes['\\'] = '\\';
+    escapes['\b'] = 'b';
+    escapes['\t'] = 't';
+    escapes['\n'] = 'n';
+    escapes['\f'] = 'f';
+    escapes['\r'] = 'r';
+    return escapes;
+}
+constexpr std::array<char, 256> ESCAPES = BuildEscapes();
+
+#if defined(__SSE2__)
+// Bit i is set where byte i of the 16 needs escaping: below 32 or above 126 (as signed bytes,
+// everything from 0x80 on is below 32 too), the quote or the backslash.
+uint32_t SpecialBytes(__m128i bytes)
+{
+    const __m128i outside =
+        _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
+    const __m128i quoted =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(outside, quoted)));
+}
+#endif
+
+char* PutUnitEscape(uint32_t unit, char* out)
+{
+    out[0] = '\\';
+    out[1] = 'u';
+    out[2] = HEX_DIGITS[(unit >> 12) & 0xF];
+    out[3] = HEX_DIGITS[(unit >> 8) & 0xF];
+    out[4] = HEX_DIGITS[(unit >> 4) & 0xF];
+    out[5] = HEX_DIGITS[unit & 0xF];
+    return out + 6;
 }
 
-bool JsonSerializer::EncodeList(const SaveList& list, std::string& out)
+// The spelling of the character at pos, which needs escaping; pos moves past it.
+char* PutEscaped(std::string_view text, size_t& pos, char* out)
 {
-    out += '[';
-    bool first = true;
-    for (const SaveValue& element : list)
+    const char escape = ESCAPES[static_cast<uint8_t>(text[pos])];
+    if (escape == 'u') return PutUnitEscape(static_cast<uint8_t>(text[pos++]), out);
+    if (escape != 1)
     {
-        if (!first) out += ", ";
-        first = false;
-        if (!EncodeValue(element, out)) return false;
+        ++pos;
+        out[0] = '\\';
+        out[1] = escape;
+        return out + 2;
     }
-    out += ']';
-    return true;
+    uint32_t code = NextCodePoint(text, pos);
+    if (code < 0x10000) return PutUnitEscape(code, out);
+    code -= 0x10000;
+    out = PutUnitEscape(0xD800 + (code >> 10), out);
+    return PutUnitEscape(0xDC00 + (code & 0x3FF), out);
 }
 
-bool JsonSerializer::EncodeTable(const SaveTable& table, std::string& out)
-{
-    out += '{';
-    bool first = true;
-    for (const auto& [name, member] : table)
-    {
-        if (!first) out += ", ";
-        first = false;
-        EncodeString(name, out);
-        out += ':';
-        if (!EncodeValue(member, out)) return false;
-    }
-    out += '}';
-    return true;
-}
+// A text is written a block at a time, with room for the longest spelling of the block: six
+// characters a byte (a \u escape of a control character or a damaged byte; a four-byte sequence
+// takes twelve), a sequence that starts in the block and ends past it, and one window of bytes
+// stored whole past the end of what is written.
+constexpr size_t BLOCK = 1024;
+constexpr size_t MAX_ESCAPE = 12;
+constexpr size_t WINDOW = 32;
 
-void JsonSerializer::EncodeString(std::string_view text, std::string& out)
+#if defined(__SSE2__)
+// Writes the 32 bytes at `in`, whose escapes `special` marks, and returns the end of what was
+// written; `pos` moves past them. The texts the store keeps most of are JSON inside JSON, an
+// escape every dozen bytes: each is found from the window's mask rather than by looking again
+// from where the last one ended, which would make every escape wait for the one before it.
+// A byte beyond ASCII stops the window there; its sequence may run past the window.
+char* PutWindow(std::string_view text, size_t& pos, uint32_t special, char* out)
 {
-    out += '"';
+    alignas(16) char window[2 * WINDOW]; // the second half only pads the fixed-size copies
+    std::memcpy(window, text.data() + pos, WINDOW);
+    size_t done = 0;
+    while (special != 0)
+    {
+        const size_t at = static_cast<size_t>(std::countr_zero(special));
+        // The plain bytes before the escape land in place; what follows them is overwritten.
+        std::memcpy(out, window + done, WINDOW);
+        out += at - done;
+        const uint8_t byte = static_cast<uint8_t>(window[at]);
+        const char escape = ESCAPES[byte];
+        if (escape == 1)
+        {
+            pos += at;
+            return PutEscaped(text, pos, out);
+        }
+        if (escape == 'u')
+            out = PutUnitEscape(byte, out);
+        else
+        {
+            out[0] = '\\';
+            out[1] = escape;
+            out += 2;
+        }
+        done = at + 1;
+        special &= special - 1;
+    }
+    std::memcpy(out, window + done, WINDOW);
+    pos += WINDOW;
+    return out + (WINDOW - done);
+}
+#endif
+
+void EncodeString(std::string_view text, TextWriter& writer)
+{
+    writer.Put('"');
+    const char* const in = text.data();
     size_t pos = 0;
     while (pos < text.size())
     {
-        // Printable ASCII other than the quote and the backslash goes out as it is, a run at a time.
-        size_t run = pos;
-        while (run < text.size())
+        const size_t stop = pos + std::min(text.size() - pos, BLOCK);
+        char* out = writer.Room((stop - pos) * 6 + MAX_ESCAPE + WINDOW);
+        while (pos < stop)
         {
-            char c = text[run];
-            if (c < 32 || c > 126 || c == '"' || c == '\\') break;
-            ++run;
+#if defined(__SSE2__)
+            // Printable ASCII other than the quote and the backslash goes out as it is, 32 bytes
+            // at a time.
+            if (stop - pos >= WINDOW)
+            {
+                const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + pos));
+                const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + pos + 16));
+                const uint32_t special = SpecialBytes(low) | (SpecialBytes(high) << 16);
+                if (special == 0)
+                {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), high);
+                    pos += WINDOW;
+                    out += WINDOW;
+                }
+                else
+                    out = PutWindow(text, pos, special, out);
+                continue;
+            }
+#endif
+            if (ESCAPES[static_cast<uint8_t>(in[pos])] == 0)
+                *out++ = in[pos++];
+            else
+                out = PutEscaped(text, pos, out);
         }
-        out.append(text.data() + pos, run - pos);
-        pos = run;
-        if (pos == text.size()) break;
-
-        uint32_t code = NextCodePoint(text, pos);
-        switch (code)
-        {
-        case '"': out += "\\\""; continue;
-        case '\\': out += "\\\\"; continue;
-        case '\b': out += "\\b"; continue;
-        case '\t': out += "\\t"; continue;
-        case '\n': out += "\\n"; continue;
-        case '\f': out += "\\f"; continue;
-        case '\r': out += "\\r"; continue;
-        default: break;
-        }
-        if (code < 0x10000)
-            AppendUnitEscape(code, out);
-        else
-        {
-            code -= 0x10000;
-            AppendUnitEscape(0xD800 + (code >> 10), out);
-            AppendUnitEscape(0xDC00 + (code & 0x3FF), out);
-        }
+        writer.Wrote(out);
     }
-    out += '"';
+    writer.Put('"');
+}
+
+bool PutInteger(int64_t value, TextWriter& writer)
+{
+    constexpr size_t MAX_DIGITS = 20; // "-9223372036854775808"
+    char* out = writer.Room(MAX_DIGITS);
+    writer.Wrote(std::to_chars(out, out + MAX_DIGITS, value).ptr);
+    return true;
+}
+
+bool PutNumber(double value, TextWriter& writer)
+{
+    if (!std::isfinite(value)) return false;
+    // The general format's own quick way for integral values (see FormatNumber).
+    if (value == 0.0 || (std::fabs(value) < 1e15 && std::trunc(value) == value))
+        return PutInteger(static_cast<int64_t>(value), writer);
+    writer.Put(JsonSerializer::FormatNumber(value));
+    return true;
+}
+
+bool EncodeValue(const SaveValue& value, TextWriter& writer);
+
+bool EncodeList(const SaveList& list, TextWriter& writer)
+{
+    writer.Put('[');
+    bool first = true;
+    for (const SaveValue& element : list)
+    {
+        if (!first) writer.Put(", ");
+        first = false;
+        if (!EncodeValue(element, writer)) return false;
+    }
+    writer.Put(']');
+    return true;
+}
+
+bool EncodeTable(const SaveTable& table, TextWriter& writer)
+{
+    writer.Put('{');
+    bool first = true;
+    for (const auto& [name, member] : table)
+    {
+        if (!first) writer.Put(", ");
+        first = false;
+        EncodeString(name, writer);
+        writer.Put(':');
+        if (!EncodeValue(member, writer)) return false;
+    }
+    writer.Put('}');
+    return true;
+}
+
+bool EncodeValue(const SaveValue& value, TextWriter& writer)
+{
+    const SaveValue::Variant& raw = value.Raw();
+    switch (raw.index())
+    {
+    case 0: writer.Put("null"); return true;
+    case 1: writer.Put(std::get<bool>(raw) ? "true" : "false"); return true;
+    // Every 32-bit integer is written as its plain digits by the general format.
+    case 2: return PutInteger(std::get<int32_t>(raw), writer);
+    // Exact digits: through a double, ids and timestamps above 15 digits would come out
+    // rounded in exponent form and read back as something else.
+    case 3: return PutInteger(std::get<int64_t>(raw), writer);
+    case 4: return PutNumber(std::get<float>(raw), writer);
+    case 5: return PutNumber(std::get<double>(raw), writer);
+    case 6: EncodeString(std::get<std::string>(raw), writer); return true;
+    case 7: return EncodeList(std::get<SaveList>(raw), writer);
+    case 8: return EncodeTable(std::get<SaveTable>(raw), writer);
+    default: return false;
+    }
+}
+} // namespace
+
+bool JsonSerializer::AppendJson(const SaveValue& value, std::string& out)
+{
+    TextWriter writer(out);
+    return EncodeValue(value, writer);
+}
+
+bool JsonSerializer::AppendJson(const SaveTable& table, std::string& out)
+{
+    TextWriter writer(out);
+    return EncodeTable(table, writer);
+}
+
+std::optional<std::string_view> JsonSerializer::WriteJson(const SaveTable& table, std::string& room)
+{
+    TextWriter writer(room, TextWriter::KeepSize{});
+    if (!EncodeTable(table, writer)) return std::nullopt;
+    return writer.Written();
 }
 } // namespace VLCore

@@ -19,6 +19,14 @@ public:
     // spelling for it, and the reader could not read it back).
     static std::optional<std::string> JsonEncode(const SaveValue& value);
     static std::optional<std::string> JsonEncode(const SaveTable& table);
+    // Appends the text of the value to out; false when it holds a number that is not finite, and
+    // out then ends in a partial text.
+    static bool AppendJson(const SaveValue& value, std::string& out);
+    static bool AppendJson(const SaveTable& table, std::string& out);
+    // Writes the text of the table at the start of room and returns it (none as JsonEncode).
+    // The room keeps the size it grew to, so a room kept from call to call is neither grown nor
+    // cleared again; only the returned view holds the text.
+    static std::optional<std::string_view> WriteJson(const SaveTable& table, std::string& room);
     // The value the text describes, or none when the text is not well-formed JSON.
     static std::optional<SaveValue> JsonDecode(std::string_view text);
 
@@ -29,11 +37,5 @@ public:
     // The general format with at most 15 significant digits: "3", "-0.25", "1E+20", "1E-05".
     // The number must be finite.
     static std::string FormatNumber(double value);
-
-private:
-    static bool EncodeValue(const SaveValue& value, std::string& out);
-    static bool EncodeList(const SaveList& list, std::string& out);
-    static bool EncodeTable(const SaveTable& table, std::string& out);
-    static void EncodeString(std::string_view text, std::string& out);
 };
 } // namespace VLCore

@@ -22,28 +22,35 @@ constexpr std::array<int8_t, 256> DECODE_TABLE = BuildDecodeTable();
 std::string Base64::Encode(std::string_view bytes)
 {
     std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    auto at = [&bytes](size_t index) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[index])); };
+    Append(bytes, out);
+    return out;
+}
+
+void Base64::Append(std::string_view bytes, std::string& out)
+{
+    const size_t start = out.size();
+    out.resize(start + (bytes.size() + 2) / 3 * 4);
+    char* o = out.data() + start;
+    const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
     size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3)
+    for (; i + 3 <= bytes.size(); i += 3, o += 4)
     {
-        uint32_t group = (at(i) << 16) | (at(i + 1) << 8) | at(i + 2);
-        out += ALPHABET[(group >> 18) & 63];
-        out += ALPHABET[(group >> 12) & 63];
-        out += ALPHABET[(group >> 6) & 63];
-        out += ALPHABET[group & 63];
+        const uint32_t group = (uint32_t{in[i]} << 16) | (uint32_t{in[i + 1]} << 8) | in[i + 2];
+        o[0] = ALPHABET[(group >> 18) & 63];
+        o[1] = ALPHABET[(group >> 12) & 63];
+        o[2] = ALPHABET[(group >> 6) & 63];
+        o[3] = ALPHABET[group & 63];
     }
     const size_t rest = bytes.size() - i;
     if (rest > 0)
     {
-        uint32_t group = at(i) << 16;
-        if (rest == 2) group |= at(i + 1) << 8;
-        out += ALPHABET[(group >> 18) & 63];
-        out += ALPHABET[(group >> 12) & 63];
-        out += rest == 2 ? ALPHABET[(group >> 6) & 63] : '=';
-        out += '=';
+        uint32_t group = uint32_t{in[i]} << 16;
+        if (rest == 2) group |= uint32_t{in[i + 1]} << 8;
+        o[0] = ALPHABET[(group >> 18) & 63];
+        o[1] = ALPHABET[(group >> 12) & 63];
+        o[2] = rest == 2 ? ALPHABET[(group >> 6) & 63] : '=';
+        o[3] = '=';
     }
-    return out;
 }
 
 std::optional<std::string> Base64::Decode(std::string_view text, Padding padding)

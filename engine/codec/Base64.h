@@ -19,6 +19,8 @@ public:
     };
 
     static std::string Encode(std::string_view bytes);
+    // Appends the encoded bytes to out.
+    static void Append(std::string_view bytes, std::string& out);
     // The bytes, or none when the text has a character outside the alphabet (whitespace
     // included), "=" anywhere but in the last two places, or a length the padding rule refuses.
     static std::optional<std::string> Decode(std::string_view text, Padding padding = Padding::Required);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/save/JsonSerializer.h"
 
@@ -192,4 +193,72 @@ TEST(JsonSerializerTest, RefusesNestingDeeperThanItWouldEverWrite)
 {
     EXPECT_TRUE(JsonSerializer::JsonDecode(std::string(100, '[') + std::string(100, ']')));
     EXPECT_FALSE(JsonSerializer::JsonDecode(std::string(100000, '[') + std::string(100000, ']')));
+}
+
+// A table shaped like a played folder's: analytics events and saved lists kept as JSON texts
+// inside texts (a quote or backslash every few characters), counters, 64-bit stamps, fractions,
+// nested lists and tables, non-ASCII names. Its text goes into the stored records as it is, so
+// any change to the writer must leave every byte of it in place.
+TEST(JsonSerializerTest, ARepresentativeStoreTableIsWrittenByteForByte)
+{
+    SaveTable table;
+    for (int i = 0; i < 2; ++i)
+        table.Set("item_json" + std::to_string(i),
+                  "{\"event_info_created\":179894056090" + std::to_string(i) +
+                      ", \"app_session_id\":1186765568875267377, \"game_info_id\":\"Dartline Games.Dartline\", "
+                      "\"player\":\"Jos\\u00e9 \\\"J\\\"\", \"path\":\"C:\\\\x\", \"event_info_type\":\"game_level_progress\"}");
+    table.Set("unlocked_itemsthrower", "{\"savedList\":[\"cap\",\"crown\",\"head_band\",\"top_hat\"]}");
+    table.Set("current_cosmeticthrower", "halo");
+    table.Set("stats_install_time", "1798940560900");
+    table.Set("progress_manager_level", 25);
+    table.Set("stats_boot_count", -1);
+    table.Set("simple_bank_money", int64_t{98765432101});
+    table.Set("progress_reward_current_progress", 0.375f);
+    table.Set("time_spent", 12.5);
+    table.Set("ratio", 1.0 / 3.0);
+    table.Set("MUSIC_ENABLED", true);
+    table.Set("nothing", SaveValue());
+    table.Set("", "");
+    table.Set("caf\xc3\xa9 \xe2\x82\xac", "line\nnext\ttab\r\x01\x1f\x7f \xf0\x9f\x8e\xaf end");
+    table.Set("note", "He said \"caf\xc3\xa9\" \\ then\x01 left \xf0\x9f\x8e\xaf; \"ok\"\n\xff end of a long note");
+    table.Set("lists", SaveList{SaveList{1, 2}, SaveTable{{"k", "v\"w"}}, int64_t{-9000000000}, 0.1f});
+
+    EXPECT_EQ(Encode(table),
+              R"({"item_json0":"{\"event_info_created\":1798940560900, \"app_session_id\":1186765568875267377, )"
+              R"(\"game_info_id\":\"Dartline Games.Dartline\", \"player\":\"Jos\\u00e9 \\\"J\\\"\", \"path\":\"C:\\\\x\", )"
+              R"(\"event_info_type\":\"game_level_progress\"}", )"
+              R"("item_json1":"{\"event_info_created\":1798940560901, \"app_session_id\":1186765568875267377, )"
+              R"(\"game_info_id\":\"Dartline Games.Dartline\", \"player\":\"Jos\\u00e9 \\\"J\\\"\", \"path\":\"C:\\\\x\", )"
+              R"(\"event_info_type\":\"game_level_progress\"}", )"
+              R"("unlocked_itemsthrower":"{\"savedList\":[\"cap\",\"crown\",\"head_band\",\"top_hat\"]}", )"
+              R"("current_cosmeticthrower":"halo", "stats_install_time":"1798940560900", "progress_manager_level":25, )"
+              R"("stats_boot_count":-1, "simple_bank_money":98765432101, "progress_reward_current_progress":0.375, )"
+              R"("time_spent":12.5, "ratio":0.333333333333333, "MUSIC_ENABLED":true, "nothing":null, "":"", )"
+              R"("caf\u00e9 \u20ac":"line\nnext\ttab\r\u0001\u001f\u007f \ud83c\udfaf end", )"
+              R"("note":"He said \"caf\u00e9\" \\ then\u0001 left \ud83c\udfaf; \"ok\"\n\ufffd end of a long note", )"
+              R"("lists":[[1, 2], {"k":"v\"w"}, -9000000000, 0.100000001490116]})");
+}
+
+// Each character that must be escaped, at every place within and around a run of plain text, is
+// spelled the same: a run is never cut short or carried past it.
+TEST(JsonSerializerTest, EscapesAreTheSameWhereverTheyFallInAText)
+{
+    const std::pair<std::string, std::string> escapes[] = {
+        {"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"}, {"\t", "\\t"}, {std::string(1, '\0'), "\\u0000"},
+        {"\x1f", "\\u001f"}, {"\x7f", "\\u007f"}, {"\xc3\xa9", "\\u00e9"}, {"\xf0\x9f\x98\x80", "\\ud83d\\ude00"},
+        {"\xff", "\\ufffd"}, {"\xe2\x82", "\\ufffd\\ufffd"}, {" ", " "}, {"~", "~"},
+    };
+    // Long texts too: a character can fall across the point where the writer makes more room.
+    std::vector<size_t> places;
+    for (size_t before = 0; before <= 40; ++before) places.push_back(before);
+    for (size_t before = 1010; before <= 1030; ++before) places.push_back(before);
+    for (const auto& [raw, spelled] : escapes)
+        for (const size_t before : places)
+        {
+            const size_t after = 17 + before % 23;
+            const std::string text = std::string(before, 'a') + raw + raw + std::string(after, 'b') + raw;
+            EXPECT_EQ(Encode(text),
+                      "\"" + std::string(before, 'a') + spelled + spelled + std::string(after, 'b') + spelled + "\"")
+                << "escape of byte " << int(static_cast<unsigned char>(raw[0])) << " after " << before;
+        }
 }

@@ -176,6 +176,8 @@ TEST_F(SaveStoreTest, RecordHoldsVersionCompressedAndTheEncodedTable)
     EXPECT_EQ(*members.Find("version"), SaveValue("0.0.1.0"));
     EXPECT_EQ(*members.Find("compressed"), SaveValue(true));
     ASSERT_TRUE(members.Find("data") && members.Find("data")->Is<std::string>());
+    // Spelled as the store's writer spells any table.
+    EXPECT_EQ(text, JsonSerializer::JsonEncode(members));
 
     std::optional<std::string> packed = engine::Base64::Decode(members.Find("data")->Get<std::string>());
     ASSERT_TRUE(packed);

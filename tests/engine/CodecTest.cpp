@@ -22,6 +22,9 @@ TEST(Base64Test, EncodesAndDecodesTheStandardVectors)
         EXPECT_EQ(Base64::Encode(bytes), text);
         EXPECT_EQ(Base64::Decode(text), std::optional<std::string>(bytes)) << text;
         EXPECT_EQ(Base64::Decode(text, Padding::Optional), std::optional<std::string>(bytes)) << text;
+        std::string appended = "{\"";
+        Base64::Append(bytes, appended);
+        EXPECT_EQ(appended, std::string("{\"") + text);
     }
     std::string all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);

@@ -280,8 +280,10 @@ std::string Table(const std::vector<std::pair<levelscan::Level, Counts>>& rows, 
           "their flight paths in world units (the arena is 10 wide).\n\n"
           "| slot | scene | throwers | enemies G/B/R | crates | walls | moving | solution | idea |\n"
           "|---:|---|---:|---|---:|---:|---:|---|---|\n";
-    for (const auto& [level, c] : rows)
+    for (const auto& row : rows)
     {
+        const auto& level = row.first;
+        const auto& c = row.second;
         auto e = [&c](RagdollColours k) { auto it = c.enemies.find(k); return it == c.enemies.end() ? 0 : it->second; };
         auto it = ideas.find(level.scene);
         char line[512];

@@ -196,7 +196,8 @@ TEST_F(EconomyTest, CoinWidgetCountsToTheExactBalance)
     ASSERT_LT(widget->ShownValue(), 200);
     bank.AddMoney(-50);
     EXPECT_EQ(widget->ShownValue(), 200);
-    RunUntil([&] { return widget->ShownValue() == 150; }, 100);
+    auto* counter = widget;
+    RunUntil([counter] { return counter->ShownValue() == 150; }, 100);
     EXPECT_EQ(text->GetText(), "$150");
 
     for (int interp : {0, -3})

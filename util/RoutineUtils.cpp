@@ -240,6 +240,29 @@ engine::Routine RoutineUtils::LerpImageColour(engine::Graphic& image, Color star
     });
 }
 
+engine::Routine RoutineUtils::LerpSpriteColour(engine::SpriteRenderer& sprite, Color startColour, Color endColour,
+                                               float duration, Curve curve, Callback callback, bool clamp)
+{
+    engine::Ref<engine::SpriteRenderer> target(&sprite);
+    return BlendOver<Color>(startColour, endColour, duration, std::move(curve), clamp,
+                            [target](const Color& c) {
+                                if (!target) return false;
+                                target->SetColor(c);
+                                return true;
+                            },
+                            [callback] {
+                                if (callback) callback();
+                            });
+}
+
+engine::Routine RoutineUtils::LerpAlpha(engine::SpriteRenderer& sprite, float startAlpha, float endAlpha, float duration,
+                                        Curve curve, Callback callback, bool clamp)
+{
+    // The sprite's material fades, as the renderer forms do.
+    return LerpAlpha(static_cast<engine::Drawable&>(sprite), startAlpha, endAlpha, duration, std::move(curve),
+                     std::move(callback), clamp);
+}
+
 engine::Routine RoutineUtils::LerpMaterialColour(std::shared_ptr<engine::Material> material, Color startColour,
                                                  Color endColour, float duration, Curve curve, Callback callback,
                                                  bool clamp)

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/SpriteRenderer.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,6 +67,9 @@ struct RoutineUtils
     // stays at the last blend; then the callback runs.
     static engine::Routine LerpImageColour(engine::Graphic& image, engine::Color startColour, engine::Color endColour,
                                            float duration, Curve curve, Callback callback, bool clamp);
+    static engine::Routine LerpSpriteColour(engine::SpriteRenderer& sprite, engine::Color startColour,
+                                            engine::Color endColour, float duration, Curve curve, Callback callback,
+                                            bool clamp);
     static engine::Routine LerpMaterialColour(std::shared_ptr<engine::Material> material, engine::Color startColour,
                                               engine::Color endColour, float duration, Curve curve, Callback callback,
                                               bool clamp);
@@ -74,6 +78,9 @@ struct RoutineUtils
                                               bool clamp);
     // The target's current colour with its alpha blended from startAlpha to endAlpha.
     static engine::Routine LerpAlpha(engine::Graphic& image, float startAlpha, float endAlpha, float duration,
+                                     Curve curve, Callback callback, bool clamp);
+    // A sprite's material, from its colour with startAlpha to the same colour with endAlpha.
+    static engine::Routine LerpAlpha(engine::SpriteRenderer& sprite, float startAlpha, float endAlpha, float duration,
                                      Curve curve, Callback callback, bool clamp);
     static engine::Routine LerpAlpha(std::shared_ptr<engine::Material> material, float startAlpha, float endAlpha,
                                      float duration, Curve curve, Callback callback, bool clamp);

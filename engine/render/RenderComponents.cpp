@@ -3,6 +3,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace engine
@@ -13,5 +14,6 @@ void RegisterRenderComponents()
     LineRenderer::RegisterType();
     ParticleBurst::RegisterType();
     TrailRenderer::RegisterType();
+    SpriteRenderer::RegisterType();
 }
 } // namespace engine

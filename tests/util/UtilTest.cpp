@@ -8,6 +8,8 @@
 #include "engine/loop/App.h"
 #include "engine/loop/Time.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "tests/support/TestApp.h"
@@ -279,4 +281,27 @@ TEST_F(UtilTest, NumbersUseTheCulturesSeparators)
     EXPECT_EQ(NumberFormat::Format(int64_t(1234567), "#,##0"), "1.234.567");
     EXPECT_EQ(NumberFormat::General(1.5f), "1,5");
     engine::Culture::Set(",", ".");
+}
+
+TEST_F(UtilTest, ASpriteBlendsItsColourAndItsMaterialFadesToTheEnd)
+{
+    auto& object = engine::SceneObject::Create("sprite");
+    auto& sprite = object.AddComponent<engine::SpriteRenderer>();
+    sprite.SetSharedMaterial(std::make_shared<engine::Material>("shared", engine::Color(1, 0.5f, 0, 1)));
+    int called = 0;
+    RoutineOwner().StartRoutine(RoutineUtils::LerpSpriteColour(sprite, engine::Color(0, 0, 0, 1), engine::Color(1, 1, 1, 1),
+                                                              0.5f, std::nullopt, [&] { ++called; }, true));
+    RunFrames(10);
+    EXPECT_GT(sprite.GetColor().r, 0.0f);
+    EXPECT_LT(sprite.GetColor().r, 1.0f);
+    EXPECT_EQ(called, 0);
+    RunFrames(30);
+    EXPECT_EQ(sprite.GetColor(), engine::Color(1, 1, 1, 1));
+    EXPECT_EQ(called, 1);
+
+    RoutineOwner().StartRoutine(RoutineUtils::LerpAlpha(sprite, 1.0f, 0.0f, 0.5f, std::nullopt, [&] { ++called; }, true));
+    RunFrames(40);
+    EXPECT_EQ(called, 2);
+    EXPECT_FLOAT_EQ(sprite.GetSharedMaterial()->MainColor().a, 0.0f);
+    EXPECT_FLOAT_EQ(sprite.GetSharedMaterial()->MainColor().g, 0.5f) << "only the alpha fades";
 }

@@ -28,6 +28,15 @@ public:
         std::coroutine_handle<promise_type> parent;
         std::exception_ptr error;
 
+        // A routine stopped while it awaits another takes the one it awaits with it.
+        ~promise_type()
+        {
+            if (child) child.destroy();
+        }
+        promise_type() = default;
+        promise_type(const promise_type&) = delete;
+        promise_type& operator=(const promise_type&) = delete;
+
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -231,6 +233,8 @@ public:
         co_await WaitRealSeconds{seconds};
         log->push_back(label + "@" + std::to_string(Time::FrameCount()));
     }
+    Routine Holding(std::shared_ptr<int> token) { co_await WaitSeconds{10.0f}; }
+    Routine OuterHolding(std::shared_ptr<int> token) { co_await Holding(token); }
     Routine Outer()
     {
         log->push_back("outer-begin");
@@ -273,6 +277,16 @@ TEST_F(SceneTest, NestedRoutinesAndRoutinesEndWithTheirOwner)
     RunFrames(20);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(App().RoutineCount(), 0u);
+
+    // A routine stopped while it awaits another ends that one too: nothing of either is kept.
+    auto token = std::make_shared<int>(0);
+    auto& holder = SceneObject::Create("holder").AddComponent<Waiter>();
+    holder.StartRoutine(holder.OuterHolding(token));
+    RunFrames(2);
+    EXPECT_EQ(token.use_count(), 3) << "held by both waiting routines";
+    App().Destroy(holder.Owner());
+    RunFrames(1);
+    EXPECT_EQ(token.use_count(), 1);
 }
 
 TEST(EventTest, NestedRaiseMakesItsOwnPassAndUnsubscribingDuringARaiseShowsNextTime)

@@ -15,7 +15,9 @@ for corpus in fuzz/corpus/*/; do
   work=$(mktemp -d)
   cp "$corpus"* "$work/"
   echo "fuzz: $name for $SECONDS_EACH s"
-  if ! "$target" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
+  # A fixed seed: the same build explores the same inputs on every run, so CI does not pass or
+  # fail by the luck of the draw (run longer, or with another seed, to search further).
+  if ! "$target" -seed="${FUZZ_SEED:-1}" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
        -artifact_prefix="$BUILD/fuzz/crash-$name-" "$work" 2> "$BUILD/fuzz/$name.log"; then
     tail -60 "$BUILD/fuzz/$name.log"
     echo "fuzz: $name failed; the input is in $BUILD/fuzz/crash-$name-*"

@@ -15,6 +15,12 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
+// The rasteriser's outline walk reads one point past a damaged contour that starts off the
+// curve on the glyph's last point. Every block it allocates gets zeroed room after it, so such a
+// read stays inside memory we own (a damaged font then draws a wrong glyph, never reads beyond).
+#include <cstdlib>
+#define STBTT_malloc(size, user) ((void)(user), std::calloc(1, size_t(size) + 256))
+#define STBTT_free(block, user) ((void)(user), std::free(block))
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
 

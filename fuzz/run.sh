@@ -15,9 +15,19 @@ for corpus in fuzz/corpus/*/; do
   work=$(mktemp -d)
   cp "$corpus"* "$work/"
   echo "fuzz: $name for $SECONDS_EACH s"
-  # A fixed seed: the same build explores the same inputs on every run, so CI does not pass or
-  # fail by the luck of the draw (run longer, or with another seed, to search further).
-  if ! "$target" -seed="${FUZZ_SEED:-1}" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
+  # A fixed seed and a fixed number of inputs: the same build tries the same inputs on every run,
+  # so CI does not pass or fail by the luck of the draw. The counts are about 30 s each here; the
+  # time is only a cap for slow machines. FUZZ_RUNS=0 (no count), a longer time or another
+  # FUZZ_SEED searches further.
+  case "$name" in
+    font) runs=10000 ;;
+    scene) runs=60000 ;;
+    *) runs=1000000 ;;
+  esac
+  runs="${FUZZ_RUNS:-$runs}"
+  limit=(-max_total_time="$SECONDS_EACH")
+  if [ "$runs" != 0 ]; then limit=(-runs="$runs" -max_total_time="$((SECONDS_EACH * 3))"); fi
+  if ! "$target" -seed="${FUZZ_SEED:-1}" "${limit[@]}" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
        -artifact_prefix="$BUILD/fuzz/crash-$name-" "$work" 2> "$BUILD/fuzz/$name.log"; then
     tail -60 "$BUILD/fuzz/$name.log"
     echo "fuzz: $name failed; the input is in $BUILD/fuzz/crash-$name-*"

@@ -203,7 +203,9 @@ std::string TrueTypeCheck::Problem(const std::vector<uint8_t>& font)
     for (uint64_t g = 0; g < glyphs; ++g)
     {
         const uint64_t start = glyphAt(g), end = glyphAt(g + 1);
-        if (end <= start) continue; // no outline; a short one is read like any other
+        // The rasteriser reads a glyph whose end comes before its start as one without an end.
+        if (end < start) return "glyph " + std::to_string(g) + " ends before it starts";
+        if (end == start) continue; // no outline
         if (const int32_t contours = b.I16(glyf.offset + start); contours >= 0)
         {
             if (std::string problem = CheckOutline(b, glyf.offset + start, glyf.offset + end, contours); !problem.empty())

@@ -40,7 +40,8 @@ void AnalyticsManager::AddOpenEvent(std::shared_ptr<OpenSchema> openSchema)
 {
     OpenSchema::NewJointKey();
     if (!openSchema) return;
-    std::type_index type = typeid(*openSchema);
+    const OpenSchema& schema = *openSchema;
+    std::type_index type = typeid(schema);
     if (FindClass(type) == m_openSchemas.end()) m_openSchemas.emplace_back(type, std::move(openSchema));
 }
 

@@ -153,7 +153,11 @@ template <typename T> struct FieldCodec<Ref<T>>
         LoadContext* c = &ctx;
         std::string path = ctx.objectPath, field = ctx.field;
         ResolveObjectPath(j, ctx, [&out, c, path, field](SceneObject* target) {
-            if constexpr (std::is_same_v<T, SceneObject>) out.Reset(target);
+            if constexpr (std::is_same_v<T, SceneObject>)
+            {
+                (void)c;
+                out.Reset(target);
+            }
             else
             {
                 T* component = target->GetComponent<T>();

@@ -137,6 +137,5 @@ private:
     std::unordered_map<PairKey, size_t, PairKeyHash> m_beginIndex; // key to index in m_begins
     uint64_t m_steps = 0;
     uint64_t m_jointRegistrations = 0;
-    float m_lastStep = 0.02f;
 };
 } // namespace engine

@@ -47,8 +47,9 @@ Json UiDump::Collect(App& app, const ToWindow& toWindow)
         Json types = Json::array();
         for (const auto& c : o->Components())
         {
-            std::string name = ComponentRegistry::Instance().NameOf(*c);
-            types.push_back(name.empty() ? std::string(typeid(*c).name()) : name);
+            const Component& component = *c;
+            std::string name = ComponentRegistry::Instance().NameOf(component);
+            types.push_back(name.empty() ? std::string(typeid(component).name()) : name);
         }
         element["components"] = types;
         if (const Text* text = o->GetComponent<Text>(); text && text->IsActiveAndEnabled())

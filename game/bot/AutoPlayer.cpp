@@ -133,7 +133,7 @@ engine::Routine AutoPlayer::PlayOneLevel(LevelResult& result)
         }};
     }
     // A won level shows its screen 1 s later, a lost one after its pop-up and delay.
-    co_await engine::WaitUntil{[this, timedOut] {
+    co_await engine::WaitUntil{[timedOut] {
         auto* screens = VLUserInterface::ScreenManager::Instance();
         auto* top = screens ? screens->GetCurrentScreen() : nullptr;
         return dynamic_cast<LevelCompleteScreen*>(top) || dynamic_cast<GameOverScreen*>(top) || timedOut();

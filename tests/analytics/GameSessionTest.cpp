@@ -274,7 +274,10 @@ TEST(DartlineSettings, AnUnreadableSettingsFileStopsTheRunWithExitCodeTwo)
         ASSERT_TRUE(WIFEXITED(status)) << output;
         EXPECT_EQ(WEXITSTATUS(status), 2) << output;
         EXPECT_NE(output.find((dir / name).string()), std::string::npos) << "the message names the file: " << output;
-        if (named.count(name)) EXPECT_NE(output.find(named.at(name)), std::string::npos) << "and the setting: " << output;
+        if (named.count(name))
+        {
+            EXPECT_NE(output.find(named.at(name)), std::string::npos) << "and the setting: " << output;
+        }
     }
 }
 

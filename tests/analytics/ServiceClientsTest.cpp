@@ -141,7 +141,10 @@ TEST(AnalyticsSettings, WrongTypesAndPlainHttpEndpointsAreRefusedNamingTheSettin
         EXPECT_EQ(error, "") << c.document;
         bool plain = std::string(c.document).find("http://") != std::string::npos;
         ASSERT_EQ(warnings.size(), plain ? 1u : 0u) << c.document;
-        if (plain) EXPECT_NE(warnings[0].find("allowPlainHttp"), std::string::npos) << warnings[0];
+        if (plain)
+        {
+            EXPECT_NE(warnings[0].find("allowPlainHttp"), std::string::npos) << warnings[0];
+        }
     }
 }
 

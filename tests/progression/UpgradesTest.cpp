@@ -210,7 +210,7 @@ TEST_F(UpgradeTest, APurchaseReachesTheDiskWholeOrNotAtAll)
     EXPECT_EQ(button.UpgradeCost(), 100);
 
     // What another process would read from the file at the moment the coins are taken.
-    auto OnDisk = [this] {
+    auto OnDisk = [] {
         engine::Preferences file(engine::Preferences::Shared().File());
         auto& holder = engine::SceneObject::Create("disk").AddComponent<VLCore::ProjectSaveDataInterface>();
         VLCore::SaveDataManager store(file);

@@ -2,7 +2,6 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/device/Log.h"
-#include "progression/CoinWidget.h"
 #include "progression/ResourcesManager.h"
 #include "util/NumberFormat.h"
 
@@ -29,7 +28,7 @@ void ResourcesWidget::OnCreate()
     if (resources && resources->IsRegistered(m_resource)) value = resources->GetResource(m_resource);
     else engine::Log::Warning("ResourcesWidget: resource \"" + m_resource + "\" is not registered yet; showing 0");
     SetValue(value, false);
-    StartRoutine(Count());
+    StartCounting();
 }
 
 void ResourcesWidget::OnDestroy()
@@ -43,34 +42,8 @@ void ResourcesWidget::HandleResourceChanged(const std::string& resource, int64_t
     if (resource == m_resource) SetValue(newAmmount, true);
 }
 
-void ResourcesWidget::SetValue(int64_t newValue, bool animate)
-{
-    if (animate)
-    {
-        if (newValue != m_value) m_followValue = m_value;
-        m_value = newValue;
-    }
-    else
-        m_followValue = m_value = newValue;
-    Show();
-}
-
-engine::Routine ResourcesWidget::Count()
-{
-    for (;;)
-    {
-        if (m_followValue != m_value)
-        {
-            // An authored divisor below 1 would divide by zero; it counts in one step instead.
-            m_followValue = CountingStep(m_followValue, m_value, m_valueInterpSpeed >= 1 ? m_valueInterpSpeed : 1);
-            Show();
-        }
-        co_await engine::WaitSeconds{m_valueDelay};
-    }
-}
-
 void ResourcesWidget::Show()
 {
-    if (m_currentValue) m_currentValue->SetText(m_resourcePrefix + NumberFormat::Grouped(m_followValue) + m_resourceSuffix);
+    if (m_currentValue) m_currentValue->SetText(m_resourcePrefix + NumberFormat::Grouped(ShownValue()) + m_resourceSuffix);
 }
 } // namespace VLGameplay

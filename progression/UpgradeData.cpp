@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
 
 #include "engine/content/ContentLoader.h"
 #include "util/NumberFormat.h"
@@ -36,11 +37,32 @@ float TableEntry(const std::vector<float>& table, int level)
     return table[size_t(std::clamp(level, 0, last))];
 }
 
+// What the cost and the value curves share, in single precision: a table entry, a power or a
+// square of the level. Nothing for the linear form, which the cost keeps in whole coins.
+template <typename Curve> std::optional<float> ShapedCurve(const Curve& c, int level)
+{
+    if (!c.manualEntry.empty()) return TableEntry(c.manualEntry, level);
+    const float initial = float(c.initialValue);
+    if (c.exponential) return initial * std::pow(c.increaseValue, float(level));
+    if (c.quadratic) return initial + c.increaseValue * float(TruncatedSquare(level));
+    return std::nullopt;
+}
+
 template <typename T> void Read(const engine::Json& j, const char* name, T& out, engine::LoadContext& ctx)
 {
     if (!j.contains(name)) return;
     ctx.field = name;
     engine::FieldCodec<T>::Read(j[name], out, ctx);
+}
+
+// The fields both curves have.
+template <typename Curve> void ReadCurve(const engine::Json& j, Curve& curve, engine::LoadContext& ctx)
+{
+    Read(j, "exponential", curve.exponential, ctx);
+    Read(j, "quadratic", curve.quadratic, ctx);
+    Read(j, "initialValue", curve.initialValue, ctx);
+    Read(j, "increaseValue", curve.increaseValue, ctx);
+    Read(j, "manualEntry", curve.manualEntry, ctx);
 }
 
 void ReadObject(const engine::Json& j, const char* name, engine::LoadContext& ctx,
@@ -77,22 +99,11 @@ std::shared_ptr<UpgradeData> UpgradeData::FromJson(const engine::Json& j, const 
     Read(j, "m_name", data->m_name, ctx);
     ReadObject(j, "m_cost", ctx, [&](const engine::Json& c) {
         UpgradeCost& cost = data->m_cost;
-        Read(c, "exponential", cost.exponential, ctx);
-        Read(c, "quadratic", cost.quadratic, ctx);
-        Read(c, "initialValue", cost.initialValue, ctx);
-        Read(c, "increaseValue", cost.increaseValue, ctx);
+        ReadCurve(c, cost, ctx);
         Read(c, "gamesPlayedThisBootBeforeAdsOffered", cost.gamesPlayedThisBootBeforeAdsOffered, ctx);
         Read(c, "attemptsWhilstAvailableBeforeUpgradeHint", cost.attemptsWhilstAvailableBeforeUpgradeHint, ctx);
-        Read(c, "manualEntry", cost.manualEntry, ctx);
     });
-    ReadObject(j, "m_value", ctx, [&](const engine::Json& v) {
-        UpgradeValue& value = data->m_value;
-        Read(v, "exponential", value.exponential, ctx);
-        Read(v, "quadratic", value.quadratic, ctx);
-        Read(v, "initialValue", value.initialValue, ctx);
-        Read(v, "increaseValue", value.increaseValue, ctx);
-        Read(v, "manualEntry", value.manualEntry, ctx);
-    });
+    ReadObject(j, "m_value", ctx, [&](const engine::Json& v) { ReadCurve(v, data->m_value, ctx); });
     ReadObject(j, "m_levelCap", ctx, [&](const engine::Json& c) {
         UpgradeLevelCap& cap = data->m_levelCap;
         Read(c, "isCapped", cap.isCapped, ctx);
@@ -107,9 +118,7 @@ std::shared_ptr<UpgradeData> UpgradeData::FromJson(const engine::Json& j, const 
 int64_t UpgradeData::GetCost(int level) const
 {
     const UpgradeCost& c = m_cost;
-    if (!c.manualEntry.empty()) return Truncate(TableEntry(c.manualEntry, level));
-    if (c.exponential) return Truncate(float(c.initialValue) * std::pow(c.increaseValue, float(level)));
-    if (c.quadratic) return Truncate(float(TruncatedSquare(level)) * c.increaseValue + float(c.initialValue));
+    if (auto shaped = ShapedCurve(c, level)) return Truncate(*shaped);
     // The linear step is a whole number of coins: the authored step rounds half to even.
     const int64_t step = static_cast<int64_t>(std::nearbyint(double(c.increaseValue)));
     return c.initialValue + step * int64_t(level);
@@ -120,9 +129,7 @@ float UpgradeData::GetValue(int level, bool capped) const
     if (capped && m_levelCap.isCapped && m_levelCap.cappedInternal && level > m_levelCap.maxLevel)
         level = m_levelCap.maxLevel;
     const UpgradeValue& v = m_value;
-    if (!v.manualEntry.empty()) return TableEntry(v.manualEntry, level);
-    if (v.exponential) return v.initialValue * std::pow(v.increaseValue, float(level));
-    if (v.quadratic) return v.initialValue + v.increaseValue * float(TruncatedSquare(level));
+    if (auto shaped = ShapedCurve(v, level)) return *shaped;
     return v.initialValue + v.increaseValue * float(level);
 }
 

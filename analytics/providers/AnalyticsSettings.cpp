@@ -32,30 +32,35 @@ struct Section
 
     std::string Name(const char* key) const { return path.empty() ? std::string(key) : path + "." + key; }
 
+    // The value at `key`, or null when it is absent; a value `fits` refuses is an error naming
+    // the setting, with what it is when `sayWhat` (a section given as a text, say).
+    template <typename Fits>
+    const nlohmann::json* Find(const char* key, Fits fits, const std::string& mustBe, bool sayWhat = false) const
+    {
+        if (!value.contains(key)) return nullptr;
+        const auto& v = value.at(key);
+        if (!fits(v)) Refuse(Name(key), sayWhat ? mustBe + ", not " + v.type_name() : mustBe);
+        return &v;
+    }
+
     // The sub-section `key`, an empty one when absent; anything but an object is refused, as
     // a section the game ignored would leave a service silently off.
     Section Child(const char* key) const
     {
         static const nlohmann::json EMPTY = nlohmann::json::object();
-        std::string name = Name(key);
-        if (!value.contains(key)) return {EMPTY, name};
-        const auto& child = value.at(key);
-        if (!child.is_object()) Refuse(name, "must be a section ({ ... }), not " + std::string(child.type_name()));
-        return {child, name};
+        const auto* child = Find(key, [](const nlohmann::json& v) { return v.is_object(); },
+                                 "must be a section ({ ... })", true);
+        return {child ? *child : EMPTY, Name(key)};
     }
     std::string Text(const char* key, const std::string& fallback) const
     {
-        if (!value.contains(key)) return fallback;
-        const auto& v = value.at(key);
-        if (!v.is_string()) Refuse(Name(key), "must be a text");
-        return v.get<std::string>();
+        const auto* v = Find(key, [](const nlohmann::json& j) { return j.is_string(); }, "must be a text");
+        return v ? v->get<std::string>() : fallback;
     }
     bool Flag(const char* key) const
     {
-        if (!value.contains(key)) return false;
-        const auto& v = value.at(key);
-        if (!v.is_boolean()) Refuse(Name(key), "must be true or false");
-        return v.get<bool>();
+        const auto* v = Find(key, [](const nlohmann::json& j) { return j.is_boolean(); }, "must be true or false");
+        return v && v->get<bool>();
     }
 };
 

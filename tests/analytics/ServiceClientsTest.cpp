@@ -93,6 +93,30 @@ TEST(AnalyticsSettings, ReadsSectionsAndKeepsSecretsOutOfTheSharedFile)
     std::filesystem::remove_all(dir);
 }
 
+TEST(AnalyticsSettings, RefusalsSayWhatTheSettingMustBe)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"analytics": {"eventStream": 4}})",
+         "analytics setting \"analytics.eventStream\" must be a section ({ ... }), not number"},
+        {R"({"analytics": {"identityPool": {"poolId": false}}})",
+         "analytics setting \"analytics.identityPool.poolId\" must be a text"},
+        {R"({"analytics": {"allowPlainHttp": 1}})", "analytics setting \"analytics.allowPlainHttp\" must be true or false"},
+    };
+    for (const auto& [document, text] : cases)
+    {
+        std::string error;
+        try
+        {
+            AnalyticsSettings::FromJson(nlohmann::json::parse(document));
+        }
+        catch (const std::runtime_error& e)
+        {
+            error = e.what();
+        }
+        EXPECT_EQ(error, text) << document;
+    }
+}
+
 TEST(AnalyticsSettings, WrongTypesAndPlainHttpEndpointsAreRefusedNamingTheSetting)
 {
     struct Case

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ColumnLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
@@ -335,4 +336,65 @@ TEST_F(UiTest, PressesOnTheInterfaceDoNotReachTheWorld)
     Tap({540, 960});
     EXPECT_EQ(world.m_presses, 1) << "with the button gone the press reaches the collider";
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, ColumnStacksItsRowsAgainOnlyWhenARowTheSpacingOrTheSafeAreaChanged)
+{
+    Canvas& canvas = MakeCanvas("Canvas");
+    UiRect& list = MakeElement("List", canvas, {540, 960}, {600, 1000});
+    ColumnLayout& column = list.Owner().AddComponent<ColumnLayout>();
+    column.m_spacing = 10;
+    UiRect* rows[3];
+    for (int i = 0; i < 3; ++i) rows[i] = &MakeElement("Row" + std::to_string(i), list, {0, 0}, {50, 100.0f + i});
+    auto Tops = [&] {
+        std::vector<float> tops;
+        for (UiRect* r : rows) tops.push_back(r->Owner().ActiveSelf() ? r->CanvasRect().yMax() : -1);
+        return tops;
+    };
+    // The list's top edge is at 960 + 500 on the canvas.
+    RunFrames(1);
+    EXPECT_EQ(Tops(), (std::vector<float>{1460, 1350, 1239}));
+    ExpectRect(rows[0]->CanvasRect(), 240, 1360, 600, 100, "stretched across the list, its own height");
+
+    // A row moved by hand stays where it was put while nothing the column depends on changes.
+    auto Nudge = [&] {
+        std::vector<float> moved = Tops();
+        moved[1] += 7;
+        rows[1]->SetAnchoredPosition(rows[1]->AnchoredPosition() + Vector2(0, 7));
+        RunFrames(2);
+        EXPECT_EQ(Tops(), moved) << "a quiet frame does not arrange";
+    };
+    Nudge();
+
+    struct Change
+    {
+        const char* what;
+        std::function<void()> make;
+        std::vector<float> tops;
+    };
+    const Change changes[] = {
+        {"a row hidden", [&] { rows[0]->Owner().SetActive(false); }, {-1, 1460, 1349}},
+        {"a row shown", [&] { rows[0]->Owner().SetActive(true); }, {1460, 1350, 1239}},
+        {"a row taller", [&] { rows[0]->SetSizeDelta({0, 150}); }, {1460, 1300, 1189}},
+        {"rows reordered", [&] { rows[2]->GetTransform().SetAsFirstSibling(); }, {1348, 1188, 1460}},
+        {"the spacing", [&] { column.m_spacing = 0; }, {1358, 1208, 1460}},
+        {"the safe area", [&] { Screen::SetSafeArea({0, 60, 1080, 1800}); }, {1358, 1208, 1460}},
+        {"a row replaced by a new one of the same size",
+         [&] {
+             const int index = rows[1]->GetTransform().GetSiblingIndex();
+             App().DestroyImmediate(rows[1]->Owner());
+             rows[1] = &MakeElement("NewRow", list, {0, 0}, {0, 101});
+             rows[1]->GetTransform().SetSiblingIndex(index);
+         },
+         {1358, 1208, 1460}},
+    };
+    for (const Change& c : changes)
+    {
+        SCOPED_TRACE(c.what);
+        c.make();
+        RunFrames(2);
+        EXPECT_EQ(Tops(), c.tops) << "arranged again";
+        if (rows[1]->Owner().ActiveSelf()) Nudge();
+    }
+    Screen::SetSafeArea({0, 0, 1080, 1920});
 }

@@ -4,9 +4,11 @@
 //     it, fitted to each shape);
 //   - nothing hidden behind another object from the camera (a thrower's or enemy's head, a
 //     crate's near top edge, seen past every other piece and wall);
+//   - moving pieces (slides, turns, sequences, riders on tracks) sampled over the time the level
+//     is played: every sample in view as above (a moving wall too), and no piece hidden behind
+//     another for longer than a short grace (a gate going by is fine, one parked in front is not);
 //   - every enemy (standing, or riding a crate) of a colour that some thrower of the level has;
 //   - a LevelSolution with a throw for every thrower, each naming a thrower of the level.
-// Moving pieces are checked where they stand when the level starts.
 //   level_lint [SCENE...]    (no names: every shipped level)
 // Exits 1 when any level has a problem.
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/ui/UiScaler.h"
+#include "game/throw/Dart.h"
 #include "tools/level_scan.h"
 #include "util/CameraAutoFit.h"
 
@@ -115,40 +118,191 @@ bool ReadMainCamera(Camera& out, std::string& error)
 
 std::string ColourName(RagdollColours c) { return RagdollColourName(c); }
 
+// Moving pieces are sampled over the time a level is played: one full cycle of every pattern or
+// the solution's flight, whichever is longer, plus the grace below, at a fixed step of game
+// time (the patterns are advanced by hand, so the run does not depend on frame timing).
+constexpr float SAMPLE_STEP = 0.05f;
+// A piece may pass in front of another for this long (a sweeper or a gate going by); longer
+// than this, it is parked in front of it and the player loses sight of what they aim at.
+constexpr float HIDE_GRACE = 1.0f;
+// From a release to the dart leaving the hand (the throw animation), at most.
+constexpr float THROW_WINDUP = 0.5f;
+
 class Linter
 {
 public:
-    Linter(levelscan::Session& session, const Camera& authored) : m_session(session)
+    Linter(levelscan::Session& session, const Camera& authored)
     {
         engine::SceneObject& holder = engine::SceneObject::Create("Main Camera");
         holder.GetTransform().SetPosition(authored.position);
         holder.GetTransform().SetEulerAngles(authored.rotation);
         m_camera = &holder.AddComponent<engine::Camera>();
         m_camera->SetFieldOfView(authored.fieldOfView);
-        holder.AddComponent<VLGameplay::CameraAutoFit>();
+        auto& fit = holder.AddComponent<VLGameplay::CameraAutoFit>();
         session.App().KeepAcrossSceneLoads(holder);
         engine::SceneObject& ui = engine::SceneObject::Create("Scaler");
-        m_scaler = &ui.AddComponent<engine::UiScaler>();
-        m_scaler->SetReferenceResolution(engine::Vector2(1080, 1920));
-        m_scaler->SetMatchWidthOrHeight(0.5f);
+        auto& scaler = ui.AddComponent<engine::UiScaler>();
+        scaler.SetReferenceResolution(engine::Vector2(1080, 1920));
+        scaler.SetMatchWidthOrHeight(0.5f);
         session.App().KeepAcrossSceneLoads(ui);
+        // The camera stands still and only its field of view follows the screen's shape: each
+        // shape's projection is taken once, and the eye is the same for all of them.
+        for (const Shape& shape : SHAPES)
+        {
+            engine::Screen::SetSize(shape.width, shape.height);
+            fit.Fit();
+            View v;
+            v.shape = &shape;
+            v.hudTop = float(shape.height) - HUD_BOTTOM * scaler.ScaleFactor(engine::Vector2(shape.width, shape.height));
+            v.toClip = m_camera->ProjectionMatrix() * m_camera->WorldToCameraMatrix();
+            m_views.push_back(v);
+        }
+        engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
+        fit.Fit();
+        m_eye = m_camera->GetTransform().Position();
     }
 
     std::vector<std::string> Check(const levelscan::Level& level)
     {
         m_problems.clear();
         CheckColoursAndSolution(level);
-        std::vector<std::pair<std::string, engine::SceneObject*>> pieces;
-        for (Player* p : level.players) pieces.emplace_back("thrower " + p->Name(), &p->Owner());
-        for (NPC* n : level.enemies) pieces.emplace_back("enemy " + ColourName(n->RagdollColour()) + " " + n->Name(), &n->Owner());
-        for (Crate* c : level.crates) pieces.emplace_back("crate " + c->Name(), &c->Owner());
-        CheckInView(pieces);
-        CheckNothingHidden(level, pieces);
+        std::vector<Piece> pieces;
+        for (Player* p : level.players) pieces.push_back({"thrower " + p->Name(), &p->Owner(), false});
+        for (NPC* n : level.enemies) pieces.push_back({"enemy " + ColourName(n->RagdollColour()) + " " + n->Name(), &n->Owner(), false});
+        for (Crate* c : level.crates) pieces.push_back({"crate " + c->Name(), &c->Owner(), true});
+        std::vector<Piece> blockers = pieces;
+        for (engine::SceneObject* w : level.walls) blockers.push_back({"wall " + w->Name(), w, false});
+        std::vector<const engine::Transform*> movers;
+        for (VLGameplay::PatternMovement* m : level.movements) movers.push_back(&m->MovementTransform());
+        auto moves = [&movers](const engine::SceneObject& o) {
+            return std::any_of(movers.begin(), movers.end(), [&o](const engine::Transform* t) {
+                return &o.GetTransform() == t || o.GetTransform().IsChildOf(*t);
+            });
+        };
+        // A moving wall must stay in view too: the player times a path by it.
+        std::vector<Piece> framed = pieces;
+        for (engine::SceneObject* w : level.walls)
+            if (moves(*w)) framed.push_back({"wall " + w->Name(), w, false});
+
+        const float seconds = PlayedSeconds(level) + HIDE_GRACE;
+        const int samples = int(std::ceil(seconds / SAMPLE_STEP)) + 1;
+        std::set<std::pair<size_t, size_t>> outReported, hiddenReported;
+        std::map<std::pair<size_t, size_t>, int> hiddenRun;
+        for (int k = 0; k < samples; ++k)
+        {
+            if (k > 0) Advance(level, SAMPLE_STEP);
+            const float now = float(k) * SAMPLE_STEP;
+            for (size_t i = 0; i < framed.size(); ++i)
+                for (size_t v = 0; v < m_views.size(); ++v)
+                {
+                    if (outReported.count({i, v})) continue;
+                    std::string where;
+                    if (InView(*framed[i].object, m_views[v], where)) continue;
+                    outReported.insert({i, v});
+                    Problem(framed[i].label + " is out of view or under the HUD at " + m_views[v].shape->name + where +
+                            (now > 0 ? At(now) : std::string()));
+                }
+            for (size_t i = 0; i < pieces.size(); ++i)
+            {
+                const Vector3 target = SightPoint(*pieces[i].object, pieces[i].crate);
+                for (size_t j = 0; j < blockers.size(); ++j)
+                {
+                    engine::SceneObject* object = pieces[i].object;
+                    engine::SceneObject* other = blockers[j].object;
+                    // A piece does not hide itself, nor does the crate it rides or the rider it carries.
+                    if (other == object || other->GetTransform().IsChildOf(object->GetTransform()) ||
+                        object->GetTransform().IsChildOf(other->GetTransform()))
+                        continue;
+                    bool hidden = false;
+                    for (const Box& b : BoxesOf(*other)) hidden = hidden || SegmentHitsBox(m_eye, target, b);
+                    int& run = hiddenRun[{i, j}];
+                    run = hidden ? run + 1 : 0;
+                    if (float(run) * SAMPLE_STEP <= HIDE_GRACE || hiddenReported.count({i, j})) continue;
+                    hiddenReported.insert({i, j});
+                    const float from = now - float(run - 1) * SAMPLE_STEP;
+                    const bool still = !moves(*object) && !moves(*other);
+                    Problem(pieces[i].label + " is hidden behind " + blockers[j].label + " from the camera" +
+                            (still ? std::string() : " (from" + At(from) + ", longer than the grace)"));
+                }
+            }
+        }
         return m_problems;
     }
 
 private:
+    struct View
+    {
+        const Shape* shape = nullptr;
+        engine::Matrix4 toClip{1};
+        float hudTop = 0;
+    };
+    struct Piece
+    {
+        std::string label;
+        engine::SceneObject* object = nullptr;
+        bool crate = false;
+    };
+
     void Problem(const std::string& text) { m_problems.push_back(text); }
+    static std::string At(float seconds)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, " at %.2f s", seconds);
+        return text;
+    }
+
+    // How long the level is watched: the longest cycle of its movements (a sequence as a whole),
+    // or the longest flight of its solution, whichever is longer.
+    static float PlayedSeconds(const levelscan::Level& level)
+    {
+        float longest = 0;
+        for (VLGameplay::PatternMovement* m : level.movements)
+            if (!m->GetComponent<VLGameplay::Pattern>())
+                longest = std::max(longest, m->Duration() * (m->m_pingpong ? 2.0f : 1.0f));
+        for (VLGameplay::Pattern* p : level.patterns)
+        {
+            float cycle = 0;
+            for (const VLGameplay::PatternMovement* m : p->Movements()) cycle += m->Duration();
+            longest = std::max(longest, cycle * (p->m_pingpong ? 2.0f : 1.0f));
+        }
+        for (int i = 0; i < level.solution->ThrowCount(); ++i)
+            longest = std::max(longest, THROW_WINDUP + levelscan::Length(levelscan::FlightPath(*level.solution, i)) / Dart::INITIAL_SPEED);
+        return longest;
+    }
+
+    // Moves every running movement on by delta. A movement a sequence starts from another's end
+    // is left for the next step: its start already holds the overshoot.
+    static void Advance(const levelscan::Level& level, float delta)
+    {
+        std::vector<VLGameplay::PatternMovement*> running;
+        for (VLGameplay::PatternMovement* m : level.movements)
+            if (m->IsActive()) running.push_back(m);
+        for (VLGameplay::PatternMovement* m : running) m->Advance(delta);
+    }
+
+    bool InView(engine::SceneObject& object, const View& view, std::string& where) const
+    {
+        const float height = float(view.shape->height);
+        for (Box b : BoxesOf(object))
+            for (float sx : {-1.0f, 1.0f})
+                for (float sy : {-1.0f, 1.0f})
+                    for (float sz : {-1.0f, 1.0f})
+                    {
+                        // A margin for the idle animations, which swing limbs past the pose a
+                        // level starts in.
+                        const Vector3 half = b.half * 1.1f + Vector3(0.1f);
+                        const Vector3 p = b.centre + b.rotation * Vector3(sx * half.x, sy * half.y, sz * half.z);
+                        const glm::vec4 clip = view.toClip * glm::vec4(p, 1);
+                        const float x = clip.x / clip.w, y = clip.y / clip.w;
+                        const float screenY = (y * 0.5f + 0.5f) * height;
+                        if (clip.w > 0 && x >= -1 && x <= 1 && y >= -1 && screenY <= view.hudTop) continue;
+                        char text[96];
+                        std::snprintf(text, sizeof text, " (%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+                        where = text;
+                        return false;
+                    }
+        return true;
+    }
 
     void CheckColoursAndSolution(const levelscan::Level& level)
     {
@@ -171,42 +325,6 @@ private:
             if (!throws.count(p)) Problem("thrower " + p->Name() + " has no throw in the LevelSolution");
     }
 
-    void CheckInView(const std::vector<std::pair<std::string, engine::SceneObject*>>& pieces)
-    {
-        for (const Shape& shape : SHAPES)
-        {
-            engine::Screen::SetSize(shape.width, shape.height);
-            m_session.App().Step(); // the camera refits to the new shape
-            const float hudTop = float(shape.height) - HUD_BOTTOM * m_scaler->ScaleFactor(engine::Vector2(shape.width, shape.height));
-            const engine::Matrix4 toClip = m_camera->ProjectionMatrix() * m_camera->WorldToCameraMatrix();
-            for (const auto& [label, object] : pieces)
-            {
-                bool reported = false;
-                for (Box b : BoxesOf(*object))
-                    for (float sx : {-1.0f, 1.0f})
-                        for (float sy : {-1.0f, 1.0f})
-                            for (float sz : {-1.0f, 1.0f})
-                            {
-                                if (reported) continue;
-                                // A margin for the idle animations, which swing limbs past the
-                                // pose a level starts in.
-                                const Vector3 half = b.half * 1.1f + Vector3(0.1f);
-                                const Vector3 p = b.centre + b.rotation * Vector3(sx * half.x, sy * half.y, sz * half.z);
-                                const glm::vec4 clip = toClip * glm::vec4(p, 1);
-                                const float x = clip.x / clip.w, y = clip.y / clip.w;
-                                const float screenY = (y * 0.5f + 0.5f) * float(shape.height);
-                                if (clip.w > 0 && x >= -1 && x <= 1 && y >= -1 && screenY <= hudTop) continue;
-                                char where[96];
-                                std::snprintf(where, sizeof where, " (%.2f, %.2f, %.2f)", p.x, p.y, p.z);
-                                Problem(label + " is out of view or under the HUD at " + shape.name + where);
-                                reported = true;
-                            }
-            }
-        }
-        engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
-        m_session.App().Step();
-    }
-
     // The point of a piece a player must see: the top of a thrower or an enemy, the near top edge
     // of a crate (its top may carry a rider).
     static Vector3 SightPoint(engine::SceneObject& object, bool crate)
@@ -226,31 +344,9 @@ private:
         return crate ? Vector3(centre.x, hi.y - 0.05f, lo.z + 0.05f) : Vector3(centre.x, hi.y - 0.05f, centre.z);
     }
 
-    void CheckNothingHidden(const levelscan::Level& level, const std::vector<std::pair<std::string, engine::SceneObject*>>& pieces)
-    {
-        const Vector3 eye = m_camera->GetTransform().Position();
-        std::vector<std::pair<std::string, engine::SceneObject*>> blockers = pieces;
-        for (engine::SceneObject* w : level.walls) blockers.emplace_back("wall " + w->Name(), w);
-        for (const auto& [label, object] : pieces)
-        {
-            const bool crate = object->GetComponent<Crate>() != nullptr;
-            const Vector3 target = SightPoint(*object, crate);
-            for (const auto& [otherLabel, other] : blockers)
-            {
-                // A piece does not hide itself, nor does the crate it rides or the rider it carries.
-                if (other == object || other->GetTransform().IsChildOf(object->GetTransform()) ||
-                    object->GetTransform().IsChildOf(other->GetTransform()))
-                    continue;
-                bool hidden = false;
-                for (const Box& b : BoxesOf(*other)) hidden = hidden || SegmentHitsBox(eye, target, b);
-                if (hidden) Problem(label + " is hidden behind " + otherLabel + " from the camera");
-            }
-        }
-    }
-
-    levelscan::Session& m_session;
     engine::Camera* m_camera = nullptr;
-    engine::UiScaler* m_scaler = nullptr;
+    std::vector<View> m_views;
+    Vector3 m_eye{0, 0, 0};
     std::vector<std::string> m_problems;
 };
 } // namespace

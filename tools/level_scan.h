@@ -42,6 +42,7 @@ struct Level
     std::vector<Crate*> crates;
     std::vector<engine::SceneObject*> walls;
     std::vector<VLGameplay::PatternMovement*> movements;
+    std::vector<VLGameplay::Pattern*> patterns;
     LevelSolution* solution = nullptr;
 };
 
@@ -111,6 +112,7 @@ public:
         out.enemies = out.root->FindAllInSelfOrDescendants<NPC>();
         out.crates = out.root->FindAllInSelfOrDescendants<Crate>();
         out.movements = out.root->FindAllInSelfOrDescendants<VLGameplay::PatternMovement>();
+        out.patterns = out.root->FindAllInSelfOrDescendants<VLGameplay::Pattern>();
         std::function<void(engine::Transform&)> walk = [&](engine::Transform& t) {
             if (t.Owner().HasTag("Wall")) out.walls.push_back(&t.Owner());
             for (engine::Transform* c : t.Children()) walk(*c);

@@ -222,7 +222,7 @@ public:
                     const float from = now - float(run - 1) * SAMPLE_STEP;
                     const bool still = !moves(*object) && !moves(*other);
                     Problem(pieces[i].label + " is hidden behind " + blockers[j].label + " from the camera" +
-                            (still ? std::string() : " (from" + At(from) + ", longer than the grace)"));
+                            (still ? std::string() : Parked(from)));
                 }
             }
         }
@@ -248,6 +248,13 @@ private:
     {
         char text[32];
         std::snprintf(text, sizeof text, " at %.2f s", seconds);
+        return text;
+    }
+
+    static std::string Parked(float from)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, " from %.2f s on, for longer than %.1f s", from, HIDE_GRACE);
         return text;
     }
 

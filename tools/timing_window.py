@@ -11,7 +11,7 @@ units of path). The window is the run of shifts around 0 that still win, one fra
 
 --range: the largest shift tried each way (0.5 s). --direct starts the game at the level
 (--level), otherwise the bot plays every level before it first, as a player gets there. Prints
-one line per scene: the winning shifts, the window's width and the shifts that win outside it.
+one line per scene: the window around the solution and every run of winning shifts.
 Exits 1 if a scene does not win unshifted.
 """
 import copy
@@ -22,6 +22,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
@@ -84,6 +85,37 @@ def wins(dartline, content, slot, scene_name, direct, work):
     return bool(lines) and lines[-1].split()[2] == scene_name and " won " in lines[-1]
 
 
+def runs_of(won):
+    """The runs of consecutive winning shifts, as (first, last) frame pairs."""
+    out = []
+    for k in sorted(won):
+        if not won[k]:
+            continue
+        if out and out[-1][1] == k - 1:
+            out[-1][1] = k
+        else:
+            out.append([k, k])
+    return out
+
+
+def measure(dartline, name, slot, reach, direct, work):
+    """Whether each shift (in frames, -reach..reach) wins, four plays at a time."""
+    original = json.load(open(os.path.join(SOURCE, "content", "scenes", name + ".json")))
+    frames = int(round(reach / FRAME))
+
+    def one(k):
+        content = os.path.join(work, f"content{k}")
+        shutil.copytree(os.path.join(SOURCE, "content"), content)
+        with open(os.path.join(content, "scenes", name + ".json"), "w") as f:
+            json.dump(shifted(original, k * FRAME), f)
+        result = wins(dartline, content, slot, name, direct, work)
+        shutil.rmtree(content, ignore_errors=True)
+        return k, result
+
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        return dict(pool.map(one, range(-frames, frames + 1)))
+
+
 def main(argv):
     direct = "--direct" in argv
     argv = [a for a in argv if a != "--direct"]
@@ -100,33 +132,19 @@ def main(argv):
     work = tempfile.mkdtemp()
     bad = 0
     try:
-        content = os.path.join(work, "content")
-        shutil.copytree(os.path.join(SOURCE, "content"), content)
         for name in names:
             slot = order.index(name)
-            path = os.path.join(content, "scenes", name + ".json")
-            original = json.load(open(path))
-            frames = int(round(reach / FRAME))
-            won = {}
-            for k in range(-frames, frames + 1):
-                with open(path, "w") as f:
-                    json.dump(shifted(original, k * FRAME), f)
-                won[k] = wins(dartline, content, slot, name, direct, work)
-            with open(path, "w") as f:
-                json.dump(original, f)
-            if not won[0]:
-                print(f"{name} (slot {slot}): the stored solution does not win unshifted")
+            won = measure(dartline, name, slot, reach, direct, work)
+            runs = runs_of(won)
+            text = ", ".join(f"{a * FRAME:+.3f}..{b * FRAME:+.3f} s" for a, b in runs) or "none"
+            at_zero = [r for r in runs if r[0] <= 0 <= r[1]]
+            if at_zero:
+                a, b = at_zero[0]
+                head = f"a window of {(b - a + 1) * FRAME:.3f} s ({b - a + 1} frames) around the solution"
+            else:
+                head = "the stored solution does not win unshifted"
                 bad += 1
-                continue
-            lo = hi = 0
-            while lo - 1 in won and won[lo - 1]:
-                lo -= 1
-            while hi + 1 in won and won[hi + 1]:
-                hi += 1
-            others = [k for k, w in won.items() if w and not lo <= k <= hi]
-            extra = f", also wins at {len(others)} other shifts" if others else ""
-            print(f"{name} (slot {slot}): wins from {lo * FRAME:+.3f} s to {hi * FRAME:+.3f} s: "
-                  f"a window of {(hi - lo + 1) * FRAME:.3f} s ({hi - lo + 1} frames){extra}")
+            print(f"{name} (slot {slot}): {head}; winning shifts {text}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if bad else 0

@@ -3,13 +3,12 @@
 // same point of a level's cycle: its result just came in). A game that keeps something per level
 // (a scene, a table entry, a log of pulses) shows it as growth between the two readings.
 //
-//     build/bench/bench_level_memory [FIRST [LAST]]      (default 600 and 3000)
+//     build/bench/bench_level_memory [FIRST [LAST]]      (default 300 and 3000)
 //
 // Prints both readings and their ratio; exits non-zero when the heap grew by more than 1 %.
-// The first reading defaults to level 600: a headless run has no analytics service to take its
-// records, so the offline record store fills up to its cap of 1,000 records (about 5 KB per
-// level) until about level 500 and only then stays level. "bench_level_memory 300 3000" shows
-// that filling as growth.
+// A headless run has no analytics service, so every record it makes is parked offline, up to the
+// cap of 1,000 (reached by about level 500): those wait in the store's file, not on the heap, so
+// they show here only if that stops being so.
 #include <malloc.h>
 
 #include <cstdio>
@@ -34,7 +33,7 @@ size_t HeapInUse() { return mallinfo2().uordblks; }
 
 int main(int argc, char** argv)
 {
-    const int first = argc > 1 ? std::atoi(argv[1]) : 600;
+    const int first = argc > 1 ? std::atoi(argv[1]) : 300;
     const int last = argc > 2 ? std::atoi(argv[2]) : 3000;
     if (first < 1 || last <= first)
     {

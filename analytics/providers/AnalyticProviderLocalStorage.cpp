@@ -5,6 +5,7 @@
 #include "core/save/JsonSerializer.h"
 #include "core/save/SaveDataManager.h"
 #include "engine/device/Log.h"
+#include "engine/prefs/Preferences.h"
 
 #include <algorithm>
 #include <string>
@@ -23,7 +24,7 @@ VLCore::SaveDataManager* TheStore()
     if (!store && !s_told)
     {
         s_told = true;
-        engine::Log::Error("analytics: no save store; records that cannot be sent are not kept");
+        engine::Log::Error("analytics: no save store; records that cannot be sent are kept for this run only");
     }
     return store;
 }
@@ -37,30 +38,46 @@ std::optional<VLCore::SaveTable> Record(const std::string& text)
     if (!table || table->Empty()) return std::nullopt;
     return *table;
 }
+
+// The preference store of the current save store, or nullptr.
+engine::Preferences* ThePreferences()
+{
+    VLCore::SaveDataManager* store = TheStore();
+    return store ? &store->GetPreferences() : nullptr;
+}
 } // namespace
 
 void AnalyticProviderLocalStorage::Initialise(IDelegate* del)
 {
     m_delegate = del;
-    m_pages.clear();
+    m_unstoredPages.clear();
+    MoveBucketPages();
+}
+
+void AnalyticProviderLocalStorage::MoveBucketPages()
+{
     VLCore::SaveDataManager* store = TheStore();
     if (!store) return;
+    engine::Preferences& prefs = store->GetPreferences();
     int32_t count = std::max(0, store->GetInt(Bucket::KEY_ITEM_COUNT, "", 0));
+    if (count == 0) return;
     int32_t unreadable = 0;
     for (int32_t i = 0; i < count; ++i)
     {
-        std::string text = store->GetString(Bucket::KEY_ITEM_JSON, std::to_string(i));
+        const std::string slot = std::to_string(i);
+        std::string text = store->GetString(Bucket::KEY_ITEM_JSON, slot);
         if (Record(text))
-            m_pages.push_back({m_nextId++, std::move(text)});
+            prefs.Enqueue(RECORD_QUEUE, std::move(text));
         else
             ++unreadable;
+        store->DeleteKey(Bucket::KEY_ITEM_JSON, slot);
     }
+    store->DeleteKey(Bucket::KEY_ITEM_COUNT);
     if (unreadable > 0)
-    {
         engine::Log::Warning("analytics: " + std::to_string(unreadable) + " of " + std::to_string(count) +
                              " stored records could not be read and were dropped");
-        WritePages(0, size_t(count));
-    }
+    KeepWithinCap();
+    AnalyticsSaveData::CommitIfQuitting();
 }
 
 void AnalyticProviderLocalStorage::SaveEvents(const std::vector<VLCore::SaveTable>& list)
@@ -79,61 +96,69 @@ void AnalyticProviderLocalStorage::SaveEvents(const std::vector<VLCore::SaveTabl
 void AnalyticProviderLocalStorage::SaveTexts(std::vector<std::string> texts)
 {
     if (texts.empty()) return;
-    size_t oldCount = m_pages.size();
-    size_t from = oldCount;
-    for (auto& text : texts) m_pages.push_back({m_nextId++, std::move(text)});
-    if (m_pages.size() > size_t(MAX_STORED_RECORDS))
+    engine::Preferences* prefs = ThePreferences();
+    for (auto& text : texts)
     {
-        size_t drop = m_pages.size() - size_t(MAX_STORED_RECORDS);
-        m_pages.erase(m_pages.begin(), m_pages.begin() + std::ptrdiff_t(drop));
-        from = 0;
-        engine::Log::Warning("analytics: the offline record store is full; dropped the " + std::to_string(drop) +
-                             " oldest records");
+        if (prefs)
+            prefs->Enqueue(RECORD_QUEUE, std::move(text));
+        else
+            m_unstoredPages.push_back({m_nextUnstoredId++, std::move(text)});
     }
-    WritePages(from, oldCount);
+    KeepWithinCap();
+    AnalyticsSaveData::CommitIfQuitting();
+}
+
+void AnalyticProviderLocalStorage::KeepWithinCap()
+{
+    const size_t count = size_t(NumPages());
+    if (count <= size_t(MAX_STORED_RECORDS)) return;
+    const size_t drop = count - size_t(MAX_STORED_RECORDS);
+    std::vector<uint64_t> ids;
+    for (const auto& page : Oldest(drop)) ids.push_back(page.id);
+    Remove(ids);
+    engine::Log::Warning("analytics: the offline record store is full; dropped the " + std::to_string(drop) +
+                         " oldest records");
 }
 
 void AnalyticProviderLocalStorage::HandleGameSettingsUpdated()
 {
     std::vector<VLCore::SaveTable> kept;
-    for (const auto& page : m_pages)
+    for (const auto& page : Oldest(size_t(MAX_STORED_RECORDS)))
         if (auto record = Record(page.text)) kept.push_back(std::move(*record));
     if (!kept.empty() && m_delegate) m_delegate->SendSavedEvents(std::move(kept));
 }
 
+int32_t AnalyticProviderLocalStorage::NumPages() const
+{
+    if (engine::Preferences* prefs = ThePreferences()) return int32_t(prefs->QueuedCount(RECORD_QUEUE));
+    return int32_t(m_unstoredPages.size());
+}
+
 std::vector<AnalyticProviderLocalStorage::Page> AnalyticProviderLocalStorage::Oldest(size_t count) const
 {
-    size_t n = std::min(count, m_pages.size());
-    return std::vector<Page>(m_pages.begin(), m_pages.begin() + std::ptrdiff_t(n));
+    if (engine::Preferences* prefs = ThePreferences())
+    {
+        std::vector<Page> pages;
+        for (auto& queued : prefs->OldestQueued(RECORD_QUEUE, count))
+            pages.push_back({uint64_t(queued.id), std::move(queued.text)});
+        return pages;
+    }
+    size_t n = std::min(count, m_unstoredPages.size());
+    return std::vector<Page>(m_unstoredPages.begin(), m_unstoredPages.begin() + std::ptrdiff_t(n));
 }
 
 void AnalyticProviderLocalStorage::Remove(const std::vector<uint64_t>& ids)
 {
     if (ids.empty()) return;
+    if (engine::Preferences* prefs = ThePreferences())
+    {
+        prefs->Dequeue(RECORD_QUEUE, std::vector<int64_t>(ids.begin(), ids.end()));
+        AnalyticsSaveData::CommitIfQuitting();
+        return;
+    }
     std::unordered_set<uint64_t> gone(ids.begin(), ids.end());
-    size_t oldCount = m_pages.size();
-    size_t first = oldCount;
-    for (size_t i = 0; i < m_pages.size(); ++i)
-        if (gone.count(m_pages[i].id))
-        {
-            first = i;
-            break;
-        }
-    if (first == oldCount) return;
-    m_pages.erase(std::remove_if(m_pages.begin() + std::ptrdiff_t(first), m_pages.end(),
-                                 [&](const Page& page) { return gone.count(page.id) > 0; }),
-                  m_pages.end());
-    WritePages(first, oldCount);
-}
-
-void AnalyticProviderLocalStorage::WritePages(size_t from, size_t oldCount)
-{
-    VLCore::SaveDataManager* store = TheStore();
-    if (!store) return;
-    for (size_t i = from; i < m_pages.size(); ++i)
-        store->SetString(Bucket::KEY_ITEM_JSON, std::to_string(i), m_pages[i].text);
-    for (size_t i = m_pages.size(); i < oldCount; ++i) store->DeleteKey(Bucket::KEY_ITEM_JSON, std::to_string(i));
-    store->SetInt(Bucket::KEY_ITEM_COUNT, "", int32_t(m_pages.size()));
-    AnalyticsSaveData::CommitIfQuitting();
+    m_unstoredPages.erase(std::remove_if(m_unstoredPages.begin(), m_unstoredPages.end(),
+                                         [&](const Page& page) { return gone.count(page.id) > 0; }),
+                          m_unstoredPages.end());
 }
 } // namespace VLAnalytics

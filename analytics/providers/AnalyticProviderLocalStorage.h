@@ -10,10 +10,15 @@
 namespace VLAnalytics
 {
 // Records not yet confirmed by a service, kept as pages (one JSON text each, oldest first) in
-// the save store's "BUCKET_ANALYTICS_PROVIDER_LOCAL_STORAGE" bucket: "item_count" pages under
-// "item_json" with sub-keys "0", "1", ... A page leaves only when Remove is told a service
-// took it, so a record handed to a request stays here until the answer says it arrived.
+// the preference store's queue RECORD_QUEUE: on disk and read a batch at a time, so a backlog of
+// a thousand records does not sit on the heap. Like every stored change they reach the disk with
+// the next save (at once while the game quits). A page leaves only when Remove is told a
+// service took it, so a record handed to a request stays here until the answer says it arrived.
 // At most MAX_STORED_RECORDS are kept: beyond that the oldest go, with one log line.
+// Pages an earlier version left in the bucket "BUCKET_ANALYTICS_PROVIDER_LOCAL_STORAGE"
+// ("item_count" pages under "item_json" with sub-keys "0", "1", ...) move to the queue, ahead
+// of anything newer, in the same commit that clears them from the bucket.
+// Without a save store the pages are kept for the process only.
 class AnalyticProviderLocalStorage
 {
 public:
@@ -34,8 +39,10 @@ public:
     };
 
     static constexpr int32_t MAX_STORED_RECORDS = 1000;
+    static constexpr const char* RECORD_QUEUE = "analytics_offline_records";
 
-    // Reads the pages the last run left; pages that are not a record are dropped (one log line).
+    // Moves pages an earlier version left in the bucket to the queue; pages that are not a record
+    // are dropped (one log line).
     void Initialise(IDelegate* del);
     // Stores each table's JSON text as a new page, newest last; a table that cannot be encoded
     // is skipped.
@@ -49,15 +56,15 @@ public:
     // Forgets the pages with these ids (a service took them); ids no longer stored are ignored.
     void Remove(const std::vector<uint64_t>& ids);
 
-    int32_t NumPages() const { return int32_t(m_pages.size()); }
+    int32_t NumPages() const;
 
 private:
-    // Writes pages from `from` on, the count, and clears the slots past the end; while the game
-    // quits, also commits, since the quit-time save has already run.
-    void WritePages(size_t from, size_t oldCount);
+    void MoveBucketPages();
+    // Drops the oldest pages beyond the cap.
+    void KeepWithinCap();
 
-    std::deque<Page> m_pages;
-    uint64_t m_nextId = 1;
+    std::deque<Page> m_unstoredPages; // only while there is no save store
+    uint64_t m_nextUnstoredId = 1;
     IDelegate* m_delegate = nullptr;
 };
 } // namespace VLAnalytics

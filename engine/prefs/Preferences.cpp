@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
+#include <unordered_set>
 #include <system_error>
 
 #include "engine/device/Application.h"
@@ -24,6 +26,21 @@ constexpr const char* UPSERT_SQL =
 constexpr const char* DELETE_SQL = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* DELETE_ALL_SQL = "DELETE FROM prefs";
 constexpr const char* SELECT_SQL = "SELECT key, kind, value FROM prefs";
+// Queued texts live in their own table and are never loaded whole.
+constexpr const char* CREATE_QUEUE_TABLE_SQL =
+    "CREATE TABLE IF NOT EXISTS queued(queue TEXT NOT NULL, id INTEGER NOT NULL, text TEXT NOT NULL, "
+    "PRIMARY KEY (queue, id))";
+constexpr const char* QUEUE_INSERT_SQL = "INSERT INTO queued(queue, id, text) VALUES (?1, ?2, ?3)";
+constexpr const char* QUEUE_DELETE_SQL = "DELETE FROM queued WHERE queue = ?1 AND id = ?2";
+constexpr const char* QUEUE_DELETE_ALL_SQL = "DELETE FROM queued";
+constexpr const char* QUEUE_OLDEST_SQL = "SELECT id, text FROM queued WHERE queue = ?1 ORDER BY id LIMIT ?2";
+constexpr const char* QUEUE_COUNT_SQL = "SELECT count(*) FROM queued WHERE queue = ?1";
+constexpr const char* QUEUE_HAS_SQL = "SELECT 1 FROM queued WHERE queue = ?1 AND id = ?2";
+constexpr const char* QUEUE_MAX_ID_SQL = "SELECT max(id) FROM queued";
+// The page cache is what SQLite keeps of the file in memory. The values are loaded whole anyway
+// and queued texts are read once each, so a small cache costs no speed and keeps the heap from
+// growing with the file.
+constexpr const char* CACHE_SIZE_SQL = "PRAGMA cache_size=-256";
 // A second instance of the game may hold the write lock for a moment; wait rather than fail.
 constexpr int BUSY_TIMEOUT_MS = 1000;
 
@@ -38,6 +55,15 @@ std::string ColumnText(sqlite3_stmt* statement, int column)
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     if (text == nullptr) return {};
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// Runs a statement that returns no rows and makes it ready for its next bindings.
+bool RunOnce(sqlite3_stmt* statement)
+{
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE;
 }
 } // namespace
 
@@ -63,9 +89,13 @@ bool Preferences::OpenAndLoad()
     m_openError.clear();
     m_damaged = false;
     m_values.clear();
+    m_queues.clear();
+    m_nextQueuedId = 1;
     if (Open() && Load()) return true;
     Close();
     m_values.clear();
+    m_queues.clear();
+    m_nextQueuedId = 1;
     return false;
 }
 
@@ -162,12 +192,28 @@ bool Preferences::Open()
 
     if (sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("configure");
-    if (sqlite3_exec(m_db, CREATE_TABLE_SQL, nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail("create the table in");
+    if (sqlite3_exec(m_db, CACHE_SIZE_SQL, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("configure");
+    if (sqlite3_exec(m_db, CREATE_TABLE_SQL, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(m_db, CREATE_QUEUE_TABLE_SQL, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("create the tables in");
     if (sqlite3_prepare_v2(m_db, UPSERT_SQL, -1, &m_upsert, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(m_db, DELETE_SQL, -1, &m_delete, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(m_db, DELETE_ALL_SQL, -1, &m_deleteAll, nullptr) != SQLITE_OK)
+        sqlite3_prepare_v2(m_db, DELETE_ALL_SQL, -1, &m_deleteAll, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(m_db, QUEUE_INSERT_SQL, -1, &m_queueInsert, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(m_db, QUEUE_DELETE_SQL, -1, &m_queueDelete, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(m_db, QUEUE_DELETE_ALL_SQL, -1, &m_queueDeleteAll, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(m_db, QUEUE_OLDEST_SQL, -1, &m_queueOldest, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(m_db, QUEUE_COUNT_SQL, -1, &m_queueCount, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(m_db, QUEUE_HAS_SQL, -1, &m_queueHas, nullptr) != SQLITE_OK)
         return fail("prepare statements for");
+
+    sqlite3_stmt* maxId = nullptr;
+    if (sqlite3_prepare_v2(m_db, QUEUE_MAX_ID_SQL, -1, &maxId, nullptr) != SQLITE_OK) return fail("read");
+    rc = sqlite3_step(maxId);
+    if (rc == SQLITE_ROW && sqlite3_column_type(maxId, 0) == SQLITE_INTEGER)
+        m_nextQueuedId = std::max<int64_t>(1, sqlite3_column_int64(maxId, 0) + 1);
+    sqlite3_finalize(maxId);
+    if (rc != SQLITE_ROW) return fail("read");
     return true;
 }
 
@@ -232,6 +278,12 @@ void Preferences::Close()
     sqlite3_finalize(m_delete);
     sqlite3_finalize(m_deleteAll);
     m_upsert = m_delete = m_deleteAll = nullptr;
+    for (sqlite3_stmt** statement :
+         {&m_queueInsert, &m_queueDelete, &m_queueDeleteAll, &m_queueOldest, &m_queueCount, &m_queueHas})
+    {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
     if (m_db != nullptr) sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -282,10 +334,115 @@ void Preferences::DeleteAll()
 {
     m_values.clear();
     m_pending.clear();
+    for (auto& [name, changes] : m_queues)
+    {
+        changes.appended.clear();
+        changes.removed.clear();
+    }
     m_pendingDeleteAll = true;
 }
 
-bool Preferences::HasUnsavedChanges() const { return m_pendingDeleteAll || !m_pending.empty(); }
+bool Preferences::HasUnsavedChanges() const
+{
+    return m_pendingDeleteAll || !m_pending.empty() || HasQueueChanges();
+}
+
+bool Preferences::HasQueueChanges() const
+{
+    for (const auto& [name, changes] : m_queues)
+        if (!changes.appended.empty() || !changes.removed.empty()) return true;
+    return false;
+}
+
+Preferences::QueueChanges& Preferences::Changes(const std::string& queue) const
+{
+    QueueChanges& changes = m_queues[queue];
+    if (changes.storedCount >= 0) return changes;
+    changes.storedCount = 0;
+    if (m_db == nullptr) return changes;
+    sqlite3_bind_text(m_queueCount, 1, queue.data(), static_cast<int>(queue.size()), SQLITE_STATIC);
+    if (sqlite3_step(m_queueCount) == SQLITE_ROW)
+        changes.storedCount = sqlite3_column_int64(m_queueCount, 0);
+    else
+        Log::Error("preferences: cannot count the queue '" + queue + "' in " + m_file.string() + ": " +
+                   sqlite3_errmsg(m_db));
+    sqlite3_reset(m_queueCount);
+    sqlite3_clear_bindings(m_queueCount);
+    return changes;
+}
+
+bool Preferences::QueueHasStored(const std::string& queue, int64_t id) const
+{
+    if (m_db == nullptr || m_pendingDeleteAll) return false;
+    sqlite3_bind_text(m_queueHas, 1, queue.data(), static_cast<int>(queue.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(m_queueHas, 2, id);
+    bool found = sqlite3_step(m_queueHas) == SQLITE_ROW;
+    sqlite3_reset(m_queueHas);
+    sqlite3_clear_bindings(m_queueHas);
+    return found;
+}
+
+int64_t Preferences::Enqueue(const std::string& queue, std::string text)
+{
+    const int64_t id = m_nextQueuedId++;
+    Changes(queue).appended.push_back({id, std::move(text)});
+    return id;
+}
+
+std::vector<Preferences::QueuedText> Preferences::OldestQueued(const std::string& queue, size_t count) const
+{
+    std::vector<QueuedText> oldest;
+    const QueueChanges& changes = Changes(queue);
+    if (count == 0) return oldest;
+    // Stored texts come first: every appended id is larger than every stored one.
+    if (m_db != nullptr && !m_pendingDeleteAll && changes.storedCount > 0)
+    {
+        const size_t wanted = std::min<size_t>(count + changes.removed.size(), size_t(std::numeric_limits<int>::max()));
+        sqlite3_bind_text(m_queueOldest, 1, queue.data(), static_cast<int>(queue.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(m_queueOldest, 2, static_cast<sqlite3_int64>(wanted));
+        int rc;
+        while (oldest.size() < count && (rc = sqlite3_step(m_queueOldest)) == SQLITE_ROW)
+        {
+            const int64_t id = sqlite3_column_int64(m_queueOldest, 0);
+            if (!std::binary_search(changes.removed.begin(), changes.removed.end(), id))
+                oldest.push_back({id, ColumnText(m_queueOldest, 1)});
+        }
+        if (oldest.size() < count && rc != SQLITE_DONE)
+            Log::Error("preferences: cannot read the queue '" + queue + "' in " + m_file.string() + ": " +
+                       sqlite3_errmsg(m_db));
+        sqlite3_reset(m_queueOldest);
+        sqlite3_clear_bindings(m_queueOldest);
+    }
+    for (const auto& appended : changes.appended)
+    {
+        if (oldest.size() >= count) break;
+        oldest.push_back(appended);
+    }
+    return oldest;
+}
+
+void Preferences::Dequeue(const std::string& queue, const std::vector<int64_t>& ids)
+{
+    if (ids.empty()) return;
+    QueueChanges& changes = Changes(queue);
+    std::unordered_set<int64_t> gone(ids.begin(), ids.end());
+    auto& appended = changes.appended;
+    appended.erase(std::remove_if(appended.begin(), appended.end(),
+                                  [&](const QueuedText& text) { return gone.erase(text.id) > 0; }),
+                   appended.end());
+    for (int64_t id : gone)
+    {
+        auto at = std::lower_bound(changes.removed.begin(), changes.removed.end(), id);
+        if ((at == changes.removed.end() || *at != id) && QueueHasStored(queue, id)) changes.removed.insert(at, id);
+    }
+}
+
+size_t Preferences::QueuedCount(const std::string& queue) const
+{
+    const QueueChanges& changes = Changes(queue);
+    const int64_t stored = m_pendingDeleteAll ? 0 : changes.storedCount - int64_t(changes.removed.size());
+    return size_t(std::max<int64_t>(0, stored)) + changes.appended.size();
+}
 
 bool Preferences::Save()
 {
@@ -300,6 +457,13 @@ bool Preferences::Save()
     }
     if (Commit())
     {
+        for (auto& [name, changes] : m_queues)
+        {
+            const int64_t before = m_pendingDeleteAll ? 0 : changes.storedCount;
+            changes.storedCount = before - int64_t(changes.removed.size()) + int64_t(changes.appended.size());
+            changes.appended.clear();
+            changes.removed.clear();
+        }
         m_pending.clear();
         m_pendingDeleteAll = false;
         return true;
@@ -315,20 +479,13 @@ bool Preferences::Commit()
     // IMMEDIATE takes the write lock up front, so a busy file fails here and not halfway.
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
 
-    auto run = [](sqlite3_stmt* statement) {
-        int rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-        return rc == SQLITE_DONE;
-    };
-
-    if (m_pendingDeleteAll && !run(m_deleteAll)) return false;
+    if (m_pendingDeleteAll && !RunOnce(m_deleteAll)) return false;
     for (const auto& [key, change] : m_pending)
     {
         if (!change)
         {
             sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            if (!run(m_delete)) return false;
+            if (!RunOnce(m_delete)) return false;
             continue;
         }
         sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -348,8 +505,32 @@ bool Preferences::Commit()
             sqlite3_bind_text(m_upsert, 2, "text", 4, SQLITE_STATIC);
             sqlite3_bind_text64(m_upsert, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
-        if (!run(m_upsert)) return false;
+        if (!RunOnce(m_upsert)) return false;
     }
+    if (!CommitQueues()) return false;
     return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool Preferences::CommitQueues()
+{
+    if (m_pendingDeleteAll && !RunOnce(m_queueDeleteAll)) return false;
+    for (const auto& [queue, changes] : m_queues)
+    {
+        for (int64_t id : changes.removed)
+        {
+            sqlite3_bind_text(m_queueDelete, 1, queue.data(), static_cast<int>(queue.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(m_queueDelete, 2, id);
+            if (!RunOnce(m_queueDelete)) return false;
+        }
+        for (const auto& appended : changes.appended)
+        {
+            sqlite3_bind_text(m_queueInsert, 1, queue.data(), static_cast<int>(queue.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(m_queueInsert, 2, appended.id);
+            sqlite3_bind_text64(m_queueInsert, 3, appended.text.data(), appended.text.size(), SQLITE_STATIC,
+                                SQLITE_UTF8);
+            if (!RunOnce(m_queueInsert)) return false;
+        }
+    }
+    return true;
 }
 } // namespace engine

@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -20,9 +23,22 @@ namespace engine
 // started in its place, with one warning. Only when no file can be used at all (the folder is
 // not writable, the name is taken by a folder) are the values kept in memory, and every Save
 // then reports that it failed.
+//
+// Besides values, the store keeps named queues of texts (a backlog of records waiting for a
+// service, say) in a table of their own. Values are all held in memory; queued texts are not:
+// they are read from the file a few at a time, so a backlog of thousands costs the heap nothing.
+// Queue changes are pending like value changes and go into the same transaction at Save.
 class Preferences
 {
 public:
+    // One queued text and the id it keeps while it is queued (ids only grow, so id order is
+    // queue order).
+    struct QueuedText
+    {
+        int64_t id = 0;
+        std::string text;
+    };
+
     explicit Preferences(const std::filesystem::path& databaseFile);
     ~Preferences();
     Preferences(const Preferences&) = delete;
@@ -50,6 +66,14 @@ public:
     // True while changes wait for a successful Save (for a store kept in memory only: while
     // anything was changed at all, since none of it can reach a disk).
     bool HasUnsavedChanges() const;
+    // Appends a text to the named queue and returns its id.
+    int64_t Enqueue(const std::string& queue, std::string text);
+    // The oldest `count` texts of the queue, oldest first.
+    std::vector<QueuedText> OldestQueued(const std::string& queue, size_t count) const;
+    // Removes these ids from the queue; ids it does not hold are ignored.
+    void Dequeue(const std::string& queue, const std::vector<int64_t>& ids);
+    size_t QueuedCount(const std::string& queue) const;
+
     // Where a damaged database was moved at open, or empty.
     const std::filesystem::path& MovedAsideTo() const { return m_movedAsideTo; }
 
@@ -67,16 +91,36 @@ private:
     bool MoveDamagedFileAside();
     void Close();
     bool Commit();
+    bool CommitQueues();
     void Set(const std::string& key, Value value);
+
+    // A queue's changes since the last Save, and how many of its texts the file holds.
+    struct QueueChanges
+    {
+        int64_t storedCount = -1; // read from the file on first use
+        std::deque<QueuedText> appended;
+        std::vector<int64_t> removed; // ids held by the file, sorted
+    };
+    QueueChanges& Changes(const std::string& queue) const;
+    bool QueueHasStored(const std::string& queue, int64_t id) const;
+    bool HasQueueChanges() const;
 
     std::filesystem::path m_file;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
+    sqlite3_stmt* m_queueInsert = nullptr;
+    sqlite3_stmt* m_queueDelete = nullptr;
+    sqlite3_stmt* m_queueDeleteAll = nullptr;
+    sqlite3_stmt* m_queueOldest = nullptr;
+    sqlite3_stmt* m_queueCount = nullptr;
+    sqlite3_stmt* m_queueHas = nullptr;
     std::map<std::string, Value> m_values;          // what readers see: committed plus pending
     std::map<std::string, std::optional<Value>> m_pending; // nullopt marks a deletion
     bool m_pendingDeleteAll = false;
+    mutable std::map<std::string, QueueChanges> m_queues;
+    int64_t m_nextQueuedId = 1;
     std::string m_openError;
     bool m_damaged = false;
     std::filesystem::path m_movedAsideTo;

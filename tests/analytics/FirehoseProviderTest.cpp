@@ -55,7 +55,15 @@ protected:
         std::sort(numbers.begin(), numbers.end());
         return numbers;
     }
-    int ItemCount() { return Store().GetInt("item_count"); }
+    int ItemCount() { return int(m_prefs->QueuedCount(AnalyticProviderLocalStorage::RECORD_QUEUE)); }
+    // The parked records' texts, oldest first.
+    std::vector<std::string> Parked()
+    {
+        std::vector<std::string> texts;
+        for (auto& page : m_prefs->OldestQueued(AnalyticProviderLocalStorage::RECORD_QUEUE, 2000))
+            texts.push_back(std::move(page.text));
+        return texts;
+    }
     static std::vector<int> Range(int from, int to)
     {
         std::vector<int> r;
@@ -145,9 +153,11 @@ TEST_F(FirehoseTest, WithoutNetworkEachRecordBecomesAPage)
     for (int i = 3; i < 5; ++i) Log(*provider, i);
     provider->FlushSession();
     EXPECT_EQ(ItemCount(), 5);
+    auto parked = Parked();
+    ASSERT_EQ(parked.size(), 5u);
     for (int i = 0; i < 5; ++i)
     {
-        auto page = VLCore::JsonSerializer::JsonDecode(Store().GetString("item_json", std::to_string(i)));
+        auto page = VLCore::JsonSerializer::JsonDecode(parked[size_t(i)]);
         ASSERT_TRUE(page && page->Is<SaveTable>());
         EXPECT_EQ(TextOf(page->Get<SaveTable>(), "game_currency_context"), marker + "#" + std::to_string(i));
     }
@@ -164,8 +174,8 @@ TEST_F(FirehoseTest, WithoutNetworkEachRecordBecomesAPage)
     next->FlushSession();
     Settle();
     EXPECT_EQ(OnStream(), Range(0, 6));
-    EXPECT_EQ(ItemCount(), 0);
-    EXPECT_EQ(Store().GetString("item_json", "0"), "") << "handed-over pages are cleared";
+    Restart();
+    EXPECT_EQ(ItemCount(), 0) << "confirmed pages are gone from the file";
 }
 
 TEST_F(FirehoseTest, AStreamWhoseDescriptionFailsNeverReceivesRecords)
@@ -224,15 +234,52 @@ TEST_F(FirehoseTest, ParkedRecordsAreBoundedDroppingTheOldest)
     storage.SaveEvents(tables(995, 1010));
     EXPECT_EQ(storage.NumPages(), 1000);
     EXPECT_EQ(ItemCount(), 1000);
-    EXPECT_EQ(Store().GetString("item_json", "0"), "{\"n\":10}");
-    EXPECT_EQ(Store().GetString("item_json", "999"), "{\"n\":1009}");
+    EXPECT_EQ(Parked().front(), "{\"n\":10}");
+    EXPECT_EQ(Parked().back(), "{\"n\":1009}");
     ASSERT_EQ(m_problems.size(), 1u);
     EXPECT_NE(m_problems[0].find("dropped the 10 oldest"), std::string::npos) << m_problems[0];
 
     // More new records than the bound: only the newest of them are kept.
     storage.SaveEvents(tables(2000, 3001));
     EXPECT_EQ(storage.NumPages(), 1000);
-    EXPECT_EQ(Store().GetString("item_json", "0"), "{\"n\":2001}");
+    Restart();
+    ASSERT_EQ(ItemCount(), 1000);
+    EXPECT_EQ(Parked().front(), "{\"n\":2001}");
+    EXPECT_EQ(Parked().back(), "{\"n\":3000}");
+}
+
+TEST_F(FirehoseTest, PagesAnEarlierVersionLeftInTheBucketMoveToTheQueueOnceAndInOneCommit)
+{
+    // The layout an earlier version wrote: the pages in the bucket, one of them damaged.
+    Store().SetString("item_json", "0", "{\"n\":0}");
+    Store().SetString("item_json", "1", "not a record");
+    Store().SetString("item_json", "2", "{\"n\":2}");
+    Store().SetInt("item_count", "", 3);
+    Restart();
+
+    {
+        AnalyticProviderLocalStorage storage;
+        storage.Initialise(nullptr);
+        EXPECT_EQ(storage.NumPages(), 2);
+    }
+    // A run killed before its next commit: the pages are still in the old place, none lost.
+    VLAnalytics::AnalyticsSaveData::Set(nullptr);
+    m_store.reset();
+    m_prefs.reset();
+    Open();
+    EXPECT_EQ(Store().GetInt("item_count"), 3);
+    EXPECT_EQ(ItemCount(), 0);
+
+    AnalyticProviderLocalStorage storage;
+    storage.Initialise(nullptr);
+    storage.SaveEvents({SaveTable{{"n", int32_t(3)}}});
+    Restart();
+    EXPECT_EQ(Parked(), (std::vector<std::string>{"{\"n\":0}", "{\"n\":2}", "{\"n\":3}"})) << "oldest first";
+    EXPECT_EQ(Store().GetInt("item_count"), 0);
+    EXPECT_EQ(Store().GetString("item_json", "0"), "");
+    AnalyticProviderLocalStorage again;
+    again.Initialise(nullptr);
+    EXPECT_EQ(again.NumPages(), 3) << "moved once, not twice";
 }
 
 TEST_F(FirehoseTest, EachRecordGoesToAShardChosenAtRandomByItsExplicitHashKey)

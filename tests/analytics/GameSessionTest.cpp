@@ -1,5 +1,6 @@
 // Whole game sessions against the loopback services: what a player's session puts on the
 // event stream and tells the game-analytics and app-events services.
+#include "analytics/providers/AnalyticProviderLocalStorage.h"
 #include "core/save/SaveDataManager.h"
 #include "engine/content/Project.h"
 #include "engine/loop/Time.h"
@@ -226,16 +227,10 @@ TEST_F(GameSessionTest, RecordsTheQuitCouldNotDeliverAreOnDiskForTheNextRun)
     m_app.reset();
 
     engine::Preferences prefs(DataDir() / "prefs.db");
-    VLCore::SaveDataManager store(prefs);
-    store.Initialise(nullptr);
-    int pages = store.GetInt("item_count");
-    ASSERT_GE(pages, 2) << "the session start and the level start were parked";
+    auto pages = prefs.OldestQueued(VLAnalytics::AnalyticProviderLocalStorage::RECORD_QUEUE, 1000);
+    ASSERT_GE(pages.size(), 2u) << "the session start and the level start were parked";
     std::vector<std::string> parked;
-    for (int i = 0; i < pages; ++i)
-    {
-        auto record = nlohmann::json::parse(store.GetString("item_json", std::to_string(i)), nullptr, false);
-        parked.push_back(Describe(record));
-    }
+    for (const auto& page : pages) parked.push_back(Describe(nlohmann::json::parse(page.text, nullptr, false)));
     EXPECT_EQ(Only(parked, SESSION_MARKS), (std::vector<std::string>{"app_session STARTED", "game_level_progress 0 start"}));
 }
 
@@ -335,7 +330,8 @@ protected:
         VLCore::SaveDataManager store(prefs);
         store.Initialise(nullptr);
         std::vector<std::string> texts;
-        for (int i = 0; i < store.GetInt("item_count"); ++i) texts.push_back(store.GetString("item_json", std::to_string(i)));
+        for (auto& page : prefs.OldestQueued(VLAnalytics::AnalyticProviderLocalStorage::RECORD_QUEUE, 1000))
+            texts.push_back(std::move(page.text));
         if (unsentNamedEvents)
             *unsentNamedEvents =
                 int(nlohmann::json::parse(store.GetString("game_analytics_unsent", "", "[]")).size() +

@@ -366,3 +366,78 @@ TEST_F(PreferencesTest, TheSharedStoreLivesInTheDataFolder)
     Preferences::ResetShared();
     Application::SetPersistentDataPath({});
 }
+
+namespace
+{
+std::vector<std::string> Texts(const std::vector<Preferences::QueuedText>& queued)
+{
+    std::vector<std::string> texts;
+    for (const auto& q : queued) texts.push_back(q.text);
+    return texts;
+}
+} // namespace
+
+TEST_F(PreferencesTest, QueuedTextsKeepTheirOrderAcrossSavesAndReachTheFileOnlyAtSave)
+{
+    int64_t second = 0;
+    {
+        Preferences prefs(m_file);
+        prefs.Enqueue("q", "a");
+        second = prefs.Enqueue("q", "b");
+        prefs.Enqueue("other", "x");
+        ASSERT_TRUE(prefs.Save());
+        prefs.Enqueue("q", "c");
+        prefs.Enqueue("q", "d");
+        // Stored and pending texts read as one queue; removing one of each kind.
+        prefs.Dequeue("q", {second, prefs.OldestQueued("q", 4).back().id, 999});
+        EXPECT_EQ(Texts(prefs.OldestQueued("q", 10)), (std::vector<std::string>{"a", "c"}));
+        EXPECT_EQ(Texts(prefs.OldestQueued("q", 1)), (std::vector<std::string>{"a"}));
+        EXPECT_EQ(prefs.QueuedCount("q"), 2u);
+        // Not saved: the file still holds what the last save wrote.
+        Preferences other(m_file);
+        EXPECT_EQ(Texts(other.OldestQueued("q", 10)), (std::vector<std::string>{"a", "b"}));
+        ASSERT_TRUE(prefs.Save());
+    }
+    Preferences reopened(m_file);
+    EXPECT_EQ(Texts(reopened.OldestQueued("q", 10)), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(reopened.QueuedCount("q"), 2u);
+    EXPECT_EQ(Texts(reopened.OldestQueued("other", 10)), (std::vector<std::string>{"x"}));
+    reopened.Enqueue("q", "e");
+    EXPECT_EQ(Texts(reopened.OldestQueued("q", 10)), (std::vector<std::string>{"a", "c", "e"}));
+
+    reopened.DeleteAll();
+    EXPECT_EQ(reopened.QueuedCount("q"), 0u);
+    EXPECT_TRUE(reopened.OldestQueued("q", 10).empty());
+    reopened.Enqueue("q", "f");
+    ASSERT_TRUE(reopened.Save());
+    EXPECT_EQ(Texts(Preferences(m_file).OldestQueued("q", 10)), (std::vector<std::string>{"f"}));
+    EXPECT_TRUE(Preferences(m_file).OldestQueued("other", 10).empty());
+}
+
+TEST_F(PreferencesTest, QueuedTextsOfAFailedOrImpossibleSaveStayPending)
+{
+    {
+        Preferences prefs(m_file);
+        prefs.Enqueue("q", "a");
+        ASSERT_TRUE(prefs.Save());
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(m_file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        prefs.Enqueue("q", "b");
+        prefs.Dequeue("q", {prefs.OldestQueued("q", 1).front().id});
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_TRUE(prefs.HasUnsavedChanges());
+        ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        EXPECT_EQ(Texts(Preferences(m_file).OldestQueued("q", 10)), (std::vector<std::string>{"a"}));
+        EXPECT_TRUE(prefs.Save());
+    }
+    EXPECT_EQ(Texts(Preferences(m_file).OldestQueued("q", 10)), (std::vector<std::string>{"b"}));
+
+    std::filesystem::path folder = m_dir / "folder.db";
+    std::filesystem::create_directory(folder);
+    Preferences memoryOnly(folder);
+    memoryOnly.Enqueue("q", "kept for the run");
+    EXPECT_EQ(Texts(memoryOnly.OldestQueued("q", 10)), (std::vector<std::string>{"kept for the run"}));
+    EXPECT_FALSE(memoryOnly.Save()) << "a queued text that cannot reach a disk is a failed save";
+}

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <utility>
 #include <zlib.h>
 
 #include "engine/device/Log.h"
@@ -148,6 +149,18 @@ TEST(FontTest, ADamagedFontIsRefusedWithOneErrorAndDrawsNothing)
         return size_t(0);
     };
     auto tableOf = [&](const std::vector<uint8_t>& f, const char* tag) { return size_t(u32(f, entryOf(f, tag) + 8)); };
+    // The index and file offset of the font's first composite glyph (long locations in this font).
+    auto firstComposite = [&](const std::vector<uint8_t>& f) {
+        const size_t loca = tableOf(f, "loca"), glyf = tableOf(f, "glyf");
+        const uint32_t glyphs = u16(f, tableOf(f, "maxp") + 4);
+        for (uint32_t g = 0; g < glyphs; ++g)
+        {
+            const size_t at = glyf + u32(f, loca + 4 * g);
+            if (u32(f, loca + 4 * (g + 1)) > u32(f, loca + 4 * g) && int16_t(u16(f, at)) < 0) return std::pair{g, at};
+        }
+        ADD_FAILURE() << "no composite glyph in the font";
+        return std::pair{uint32_t(0), size_t(0)};
+    };
     auto cut = [&](size_t size) { return std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(size)); };
 
     struct Case
@@ -171,18 +184,16 @@ TEST(FontTest, ADamagedFontIsRefusedWithOneErrorAndDrawsNothing)
          }},
         {"a composite glyph that contains itself", [&] {
              auto f = good;
-             const size_t loca = tableOf(f, "loca"), glyf = tableOf(f, "glyf");
-             const uint32_t glyphs = u16(f, tableOf(f, "maxp") + 4);
-             for (uint32_t g = 0; g < glyphs; ++g)
-             {
-                 const size_t at = glyf + u32(f, loca + 4 * g);
-                 if (u32(f, loca + 4 * (g + 1)) > u32(f, loca + 4 * g) && int16_t(u16(f, at)) < 0)
-                 {
-                     put16(f, at + 12, g); // its first part is itself
-                     return f;
-                 }
-             }
-             ADD_FAILURE() << "no composite glyph in the font";
+             const auto [g, at] = firstComposite(f);
+             put16(f, at + 12, g); // its first part is itself
+             return f;
+         }},
+        {"a composite part placed by matching points", [&] {
+             // The rasteriser reads such a part's arguments as the next part, so the parts it
+             // follows are not the ones the file declares.
+             auto f = good;
+             const size_t at = firstComposite(f).second;
+             put16(f, at + 10, u16(f, at + 10) & ~2u);
              return f;
          }},
         {"a character map of a format the reader cannot read", [&] {

@@ -218,6 +218,11 @@ std::string TrueTypeCheck::Problem(const std::vector<uint8_t>& font)
             if (at + 4 > end) return "composite glyph " + std::to_string(g) + " runs past its end";
             const uint32_t flags = b.U16(glyf.offset + at);
             const uint32_t part = b.U16(glyf.offset + at + 2);
+            // A part placed by matching points (no x/y offset flag) is not read by the rasteriser
+            // at all: it skips the part's arguments, so it takes them for the next part's flags
+            // and index and follows glyphs this walk never sees (a cycle it cannot stop).
+            if (!(flags & 2))
+                return "composite glyph " + std::to_string(g) + " places a part by matching points, which is not supported";
             at += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
             // The rasteriser reads the part's index as signed: a "negative" one reads before the
             // glyph locations. A part past the last glyph is skipped by it.

@@ -6,6 +6,7 @@
 #include "analytics/Params.h"
 #include "audio/AudioManager.h"
 #include "core/ServiceSlot.h"
+#include "core/save/SaveDataManager.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/device/Application.h"
 #include "engine/net/Encoding.h"
@@ -29,6 +30,13 @@ void SendStatus(const std::string& name, bool on)
     if (auto* analytics = VLCore::ServiceSlot<VLAnalytics::AnalyticsHandler>::Get())
         analytics->SendEvent(name, VLAnalytics::Params::STATUS,
                              std::string(on ? VLAnalytics::ParamValues::ON : VLAnalytics::ParamValues::OFF));
+}
+
+// The player's choice is written when it is made: a game killed right after a switch was flipped
+// starts the next time with the switch as it was left.
+void KeepChoice()
+{
+    if (auto* store = VLCore::ServiceSlot<VLCore::SaveDataManager>::Get()) store->CommitChangedBuckets();
 }
 
 void Show(VLCore::UI::UIAnimator* toggle, bool on, bool slide)
@@ -80,6 +88,7 @@ void PopUpSettings::OnSoundTogglePressed()
     if (!audio) return;
     bool on = !audio->SFXEnabled();
     audio->SetSFXEnabled(on);
+    KeepChoice();
     SendStatus(VLAnalytics::Events::SOUND_TOGGLED, on);
     Show(m_soundToggle.Get(), on, true);
     PlayButtonSound(on);
@@ -90,6 +99,7 @@ void PopUpSettings::OnHapticTogglePressed()
     VLHaptics::HapticsManager* haptics = Haptics();
     if (!haptics) return;
     haptics->SetEnabled(!haptics->Enabled());
+    KeepChoice();
     bool on = haptics->Enabled();
     Show(m_hapticToggle.Get(), on, true);
     PlayButtonSound(on);

@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "core/ServiceSlot.h"
+#include "core/save/SaveDataManager.h"
 #include "engine/content/ComponentRegistry.h"
 
 namespace VLGameplay
@@ -29,6 +30,8 @@ void SoundToggleWidget::OnMusicTooglePressed()
         bool on = !audio->MusicEnabled();
         audio->SetMusicEnabled(on);
         audio->SetSFXEnabled(on);
+        // Written at once, so a kill right after the press does not lose the choice.
+        if (auto* store = VLCore::ServiceSlot<VLCore::SaveDataManager>::Get()) store->CommitChangedBuckets();
     }
     ShowLook();
 }

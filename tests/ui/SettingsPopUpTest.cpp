@@ -13,6 +13,10 @@
 #include "audio/AudioManager.h"
 #include "core/CoreEvents.h"
 #include "core/ServiceSlot.h"
+#include "core/save/BucketAudio.h"
+#include "core/save/BucketHaptic.h"
+#include "core/save/SaveDataManager.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/content/Project.h"
 #include "engine/device/Application.h"
 #include "engine/input/Input.h"
@@ -311,6 +315,31 @@ TEST_F(SettingsPopUpTest, SoundWidgetSwitchesMusicAndEffectsTogether)
     toggle.OnMusicTooglePressed();
     EXPECT_TRUE(Audio().MusicEnabled() && Audio().SFXEnabled());
     EXPECT_TRUE(on.ActiveSelf() && !off.ActiveSelf());
+}
+
+TEST_F(SettingsPopUpTest, EverySwitchIsOnDiskAsSoonAsItIsFlipped)
+{
+    engine::Device::SetSystemMemorySizeMB(4096); // a device with haptics
+    Boot();
+    // What the next run reads after the game is killed now: a second store on the same file.
+    auto OnDisk = [](const char* key) {
+        engine::Preferences disk(engine::Preferences::Shared().File());
+        VLCore::SaveDataManager afterKill(disk);
+        afterKill.Initialise(nullptr);
+        return afterKill.GetBool(key, "", true);
+    };
+    Tap("SettingsButton");
+    Tap("SoundToggle");
+    EXPECT_FALSE(OnDisk(VLCore::BucketAudio::KEY_SFX_ENABLED));
+    Tap("HapticsToggle");
+    EXPECT_FALSE(OnDisk(VLCore::BucketHaptic::KEY_HAPTIC_ENABLED));
+    Tap("SoundToggle");
+    EXPECT_TRUE(OnDisk(VLCore::BucketAudio::KEY_SFX_ENABLED));
+
+    engine::SceneObject& widget = engine::SceneObject::Create("SoundWidget");
+    widget.AddComponent<VLGameplay::SoundToggleWidget>().OnMusicTooglePressed();
+    EXPECT_FALSE(OnDisk(VLCore::BucketAudio::KEY_MUSIC_ENABLED));
+    EXPECT_FALSE(OnDisk(VLCore::BucketAudio::KEY_SFX_ENABLED));
 }
 
 TEST(MyEscapeURL, SpacesBecomePercentTwentyNeverPlus)

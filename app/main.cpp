@@ -48,6 +48,7 @@ struct Options
     std::string dumpUi;
     std::string settings;
     int windowWidth = 0, windowHeight = 0;
+    int safeTop = 0, safeBottom = 0;
 };
 
 
@@ -56,7 +57,7 @@ void PrintUsage()
 {
     std::puts("usage: dartline [--headless] [--data-dir DIR] [--frames N] [--seed N] [--level N]\n"
               "                [--autoplay N] [--straight] [--offset X,Z] [--record-solution] [--screenshot FILE.png]\n"
-              "                [--settings FILE] [--window WxH] [--dump-ui FILE.json]");
+              "                [--settings FILE] [--window WxH] [--safe-area TOP,BOTTOM] [--dump-ui FILE.json]");
 }
 
 // A whole decimal number that fits a long long, and nothing else.
@@ -81,18 +82,24 @@ std::optional<long long> ParseNumber(const char* name, const char* text, long lo
     return value;
 }
 
-// "WIDTHxHEIGHT", both whole numbers from 1 to 16384.
-bool ParseWindowSize(const char* text, int& width, int& height)
+// Two whole numbers from min to max on either side of `separator`, such as "540x1170".
+bool ParsePair(const char* text, char separator, long long min, long long max, int& first, int& second)
 {
-    const char* x = std::strchr(text, 'x');
-    if (!x) return false;
-    long long w = 0, h = 0;
-    if (!ParseInt(std::string(text, x).c_str(), w) || !ParseInt(x + 1, h)) return false;
-    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
-    width = int(w);
-    height = int(h);
+    const char* at = std::strchr(text, separator);
+    if (!at) return false;
+    long long a = 0, b = 0;
+    if (!ParseInt(std::string(text, at).c_str(), a) || !ParseInt(at + 1, b)) return false;
+    if (a < min || b < min || a > max || b > max) return false;
+    first = int(a);
+    second = int(b);
     return true;
 }
+
+// "WIDTHxHEIGHT", both whole numbers from 1 to 16384.
+bool ParseWindowSize(const char* text, int& width, int& height) { return ParsePair(text, 'x', 1, 16384, width, height); }
+
+// "TOP,BOTTOM": the pixels a notch and a home bar cover, whole numbers from 0 to 16384.
+bool ParseInsets(const char* text, int& top, int& bottom) { return ParsePair(text, ',', 0, 16384, top, bottom); }
 
 constexpr long long INT_LIMIT = std::numeric_limits<int>::max();
 
@@ -189,6 +196,16 @@ std::optional<Options> Parse(int argc, char** argv)
                 return std::nullopt;
             }
         }
+        else if (a == "--safe-area")
+        {
+            const char* v = value("--safe-area");
+            if (!v) return std::nullopt;
+            if (!ParseInsets(v, o.safeTop, o.safeBottom))
+            {
+                std::fprintf(stderr, "dartline: --safe-area expects TOP,BOTTOM in pixels (such as 90,60), not \"%s\"\n", v);
+                return std::nullopt;
+            }
+        }
         else if (a == "--help" || a == "-h")
         {
             PrintUsage();
@@ -278,6 +295,12 @@ int main(int argc, char** argv)
             return 1;
         }
         engine::Time::UseSystemClock();
+    }
+    // A phone's notch and home bar, seen on the desktop: the interface keeps out of both.
+    if (options->safeTop > 0 || options->safeBottom > 0)
+    {
+        const float w = float(engine::Screen::Width()), h = float(engine::Screen::Height());
+        engine::Screen::SetSafeArea({0, float(options->safeBottom), w, h - float(options->safeTop + options->safeBottom)});
     }
     app.AddPhaseHandler(engine::App::Phase::FrameEnd, [&app] {
         if (s_stopSignal) app.Quit();

@@ -26,6 +26,8 @@ done <<'CASES'
 --autoplay 2147483648|2|--autoplay expects a whole number
 --autoplay 3x|2|--autoplay expects a whole number
 --frames|2|--frames needs a value
+--safe-area 90|2|--safe-area expects TOP,BOTTOM in pixels
+--safe-area 90,-1|2|--safe-area expects TOP,BOTTOM
 CASES
 if [ -e "$WORK/refused/prefs.db" ]; then fail "a refused command line touched the save data"; fi
 

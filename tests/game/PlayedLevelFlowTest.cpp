@@ -276,7 +276,7 @@ TEST_F(PlayedLevelFlowTest, RetryTappedDuringThePopupShowsGameOverAtOnceAndRepor
     ThrowCrossingDarts();
     RunRealSeconds(0.3f);
     ASSERT_EQ(IndexOf("FAIL 4"), -1);
-    Tap("RetryButton");
+    Tap("SafeArea/RetryButton");
     GameOverScreen* shown = Current<GameOverScreen>();
     ASSERT_NE(shown, nullptr) << "the game-over screen comes with the tap";
     RunRealSeconds(2.0f);

@@ -57,7 +57,7 @@ TEST_F(ShippedScreensTest, EveryScreenTemplateLoadsWithItsComponentAndControls)
     EXPECT_FALSE(game->m_collisionPopup->ActiveSelf());
     for (const char* state : {"Pulse", "Idle"})
         EXPECT_TRUE(game->m_retryButtonAnimator->HasState(0, engine::Animator::StringToHash(state))) << state;
-    EXPECT_EQ(BoundActions(game, "RetryButton"), std::vector<std::string>{"GameScreen.ResetLevel"});
+    EXPECT_EQ(BoundActions(game, "SafeArea/RetryButton"), std::vector<std::string>{"GameScreen.ResetLevel"});
 
     auto* complete = screens->GetScreenModel(GameScreenManager::GetScreenDir(Id::LEVEL_COMPLETE));
     EXPECT_NE(dynamic_cast<LevelCompleteScreen*>(complete), nullptr);

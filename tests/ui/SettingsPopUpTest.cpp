@@ -349,16 +349,23 @@ TEST(MyEscapeURL, SpacesBecomePercentTwentyNeverPlus)
     EXPECT_EQ(PopUpSettings::MyEscapeURL(""), "");
 }
 
-TEST_F(SettingsPopUpTest, GearAndEnemyCountKeepInsideTheSafeAreaOfTheShippedScreen)
+TEST_F(SettingsPopUpTest, TheGameScreensControlsKeepInsideTheSafeAreaOfTheShippedScreen)
 {
     struct Case
     {
         engine::Rect safe;
-        float gearTop; // screen pixels from the bottom
+        float safeTop; // where the top row hangs from, screen pixels from the bottom
     };
-    // 140 below the top of the safe area; a safe area that starts at the bottom edge is not
-    // fitted at all, so the gear stays where the full screen puts it.
-    for (Case c : {Case{{0, 60, 1080, 1740}, 1800 - 140}, Case{{0, 0, 1080, 1800}, 1920 - 140}})
+    // A safe area that starts at the bottom edge is not fitted at all, so the top row stays where
+    // the full screen puts it.
+    struct Element
+    {
+        const char* name;
+        float below; // its top edge below the safe area's top
+    };
+    const Element topRow[] = {{"SettingsButton", 140}, {"LevelBadge", 150}, {"LevelLabel", 150},
+                              {"RetryButton", 150}, {"CoinCounter", 320}};
+    for (Case c : {Case{{0, 60, 1080, 1740}, 1800}, Case{{0, 0, 1080, 1800}, 1920}})
     {
         SCOPED_TRACE(c.safe.y);
         m_app.reset();
@@ -366,8 +373,12 @@ TEST_F(SettingsPopUpTest, GearAndEnemyCountKeepInsideTheSafeAreaOfTheShippedScre
         m_app = std::make_unique<engine::App>();
         engine::Screen::SetSafeArea(c.safe);
         Boot();
-        engine::Rect gear = engine::UiRect::ScreenRectOf(Find("SettingsButton")->GetTransform());
-        EXPECT_NEAR(gear.yMax(), c.gearTop, 0.5f);
+        for (const Element& e : topRow)
+        {
+            engine::SceneObject* o = Find(e.name);
+            ASSERT_NE(o, nullptr) << e.name;
+            EXPECT_NEAR(engine::UiRect::ScreenRectOf(o->GetTransform()).yMax(), c.safeTop - e.below, 0.5f) << e.name;
+        }
         // The enemies-left count along the bottom keeps 36 above the safe area's bottom edge.
         engine::Rect count = engine::UiRect::ScreenRectOf(Find("EnemiesLeft")->GetTransform());
         EXPECT_NEAR(count.y, c.safe.y + 36, 0.5f);

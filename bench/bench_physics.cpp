@@ -41,6 +41,7 @@ using engine::Vector3;
 
 constexpr float STEP = 0.02f;
 constexpr int SETTLE_STEPS = 60;
+constexpr int STANDING_STEPS = 10;
 
 // One ragdoll limb: a capsule hung from its parent limb at the midpoint between their centres.
 struct Limb
@@ -530,8 +531,9 @@ uint64_t HashPoses(const EngineScene& scene)
     return h;
 }
 
-// Scaling: a hundred standing ragdolls all knocked down in one frame, then the two seconds of
-// their fall; the worst frame of each round (the thread's processor time) is what counts.
+// Scaling: a hundred ragdolls standing (kinematic, built and stepped), all knocked down in one
+// frame, then the two seconds of their fall; the worst frame of each round (the thread's
+// processor time) is what counts.
 void BM_HundredRagdollsFallingAtOnce(benchmark::State& state)
 {
     double worst = 0;
@@ -540,6 +542,9 @@ void BM_HundredRagdollsFallingAtOnce(benchmark::State& state)
     {
         state.PauseTiming();
         EngineScene scene(100);
+        // Standing first, as enemies stand animated in a level before a throw reaches them: the
+        // knock-down turns built kinematic bodies and joints into dynamic ones.
+        for (int i = 0; i < STANDING_STEPS; ++i) scene.Step();
         state.ResumeTiming();
         for (int frame = 0; frame < 100; ++frame)
         {

@@ -282,6 +282,9 @@ int main(int argc, char** argv)
     {
         engine::Platform::Options platformOptions;
         platformOptions.screenshot = options->screenshot;
+        // The colour around the level's floor, so the launch screen gives way to the first
+        // scene without a flash of another colour.
+        platformOptions.launchBackdrop = engine::Color(96 / 255.0f, 81 / 255.0f, 152 / 255.0f, 1);
         if (options->windowWidth > 0)
         {
             platformOptions.window.width = options->windowWidth;

@@ -2,7 +2,9 @@
 // (bench/floor/floor_first_frame.cpp: one window, one GL context, a clear and a swap), both
 // started the same way, one after the other in each round so they share the machine's load.
 // A start is timed from just before the process is made until it says its first frame was shown;
-// memory is the process's peak resident size, as the kernel reports it when it ends.
+// memory is the process's peak resident size, as the kernel reports it when it ends. The game's
+// first frame is its launch screen (the backdrop and its title, drawn with clears while the rest
+// loads); the first frame of its first scene is timed as well and reported beside it.
 //
 // Offscreen (SDL_VIDEODRIVER=offscreen) always; in a window as well when there is a display:
 //     xvfb-run -a -s "-screen 0 1080x1920x24" build/bench/bench_startup
@@ -39,6 +41,7 @@ fs::path BuildDir()
 struct Started
 {
     double firstFrameMs = -1; // -1: it never said so
+    double sceneFrameMs = -1; // the game's first frame of its first scene; -1 for the floor
     double peakRssMb = 0;
     bool ok = false;
 };
@@ -74,8 +77,11 @@ Started Start(const fs::path& program, std::vector<std::string> args, bool offsc
     FILE* in = fdopen(out[0], "r");
     char line[2048];
     while (std::fgets(line, sizeof line, in))
-        if (result.firstFrameMs < 0 && std::strstr(line, "first frame shown"))
-            result.firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        if (result.firstFrameMs < 0 && std::strstr(line, "first frame shown")) result.firstFrameMs = ms;
+        if (result.sceneFrameMs < 0 && std::strstr(line, "first game frame shown")) result.sceneFrameMs = ms;
+    }
     std::fclose(in);
     int status = 0;
     rusage usage{};
@@ -110,7 +116,7 @@ void Compare(benchmark::State& state, bool offscreen, int frames)
     const std::vector<std::string> gameArgs{"--frames", std::to_string(frames), "--data-dir", data.string()};
     const std::vector<std::string> floorArgs{"--frames", std::to_string(frames)};
     Start(game, gameArgs, offscreen); // makes the data folder: the timed starts are returning ones
-    std::vector<double> gameMs, floorMs, gameRss, floorRss;
+    std::vector<double> gameMs, sceneMs, floorMs, gameRss, floorRss;
     for (auto _ : state)
     {
         const Started f = Start(floor, floorArgs, offscreen);
@@ -122,6 +128,7 @@ void Compare(benchmark::State& state, bool offscreen, int frames)
         }
         floorMs.push_back(f.firstFrameMs);
         gameMs.push_back(g.firstFrameMs);
+        sceneMs.push_back(g.sceneFrameMs);
         floorRss.push_back(f.peakRssMb);
         gameRss.push_back(g.peakRssMb);
         state.SetIterationTime((f.firstFrameMs + g.firstFrameMs) / 1000.0);
@@ -132,6 +139,8 @@ void Compare(benchmark::State& state, bool offscreen, int frames)
     state.counters["game_first_frame_ms"] = Median(gameMs);
     state.counters["floor_first_frame_ms"] = Median(floorMs);
     state.counters["start_ratio"] = Median(gameMs) / Median(floorMs);
+    state.counters["game_scene_frame_ms"] = Median(sceneMs);
+    state.counters["scene_ratio"] = Median(sceneMs) / Median(floorMs);
     state.counters["game_peak_rss_mb"] = Median(gameRss);
     state.counters["floor_peak_rss_mb"] = Median(floorRss);
     state.counters["rss_ratio"] = Median(gameRss) / Median(floorRss);
@@ -171,9 +180,12 @@ private:
             std::snprintf(text, sizeof text, "%s: game peak RSS %.1f MB, floor %.1f MB, ratio %.2f (goal at most 1.3 windowed)",
                           name.c_str(), c("game_peak_rss_mb"), c("floor_peak_rss_mb"), c("rss_ratio"));
         else
-            std::snprintf(text, sizeof text, "%s: game first frame %.1f ms, floor %.1f ms, ratio %.2f (goal at most %s)",
+            std::snprintf(text, sizeof text,
+                          "%s: game first frame %.1f ms, floor %.1f ms, ratio %.2f (goal at most %s); "
+                          "the game's first frame of its scene %.1f ms, ratio %.2f",
                           name.c_str(), c("game_first_frame_ms"), c("floor_first_frame_ms"), c("start_ratio"),
-                          name.find("Offscreen") != std::string::npos ? "1.6" : "1.25");
+                          name.find("Offscreen") != std::string::npos ? "1.6" : "1.25", c("game_scene_frame_ms"),
+                          c("scene_ratio"));
         return text;
     }
     std::vector<std::string> m_lines;

@@ -1,14 +1,13 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/device/LoadedLibrary.h"
 #include "engine/device/Log.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <type_traits>
 
 namespace engine::net
 {
@@ -57,17 +56,8 @@ const CurlLibrary& Curl()
 {
     static const CurlLibrary library = [] {
         CurlLibrary l;
-        void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-        {
-            const char* why = dlerror();
-            l.error = why ? why : "libcurl.so.4 cannot be loaded";
-            return l;
-        }
-        auto bind = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-            if (!function && l.error.empty()) l.error = std::string("libcurl has no ") + name;
-        };
+        LoadedLibrary library("libcurl.so.4");
+        auto bind = [&library](auto*& function, const char* name) { library.Bind(function, name); };
         bind(l.globalInit, "curl_global_init");
         bind(l.easyInit, "curl_easy_init");
         bind(l.easyCleanup, "curl_easy_cleanup");
@@ -84,6 +74,7 @@ const CurlLibrary& Curl()
         bind(l.multiInfoRead, "curl_multi_info_read");
         bind(l.multiPoll, "curl_multi_poll");
         bind(l.multiWakeup, "curl_multi_wakeup");
+        l.error = library.Error();
         if (l.error.empty() && l.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) l.error = "curl_global_init failed";
         return l;
     }();

@@ -8,12 +8,14 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/OpeningAudioBackend.h"
 #include "engine/camera/Screen.h"
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
 #include "engine/input/Input.h"
 #include "engine/loop/App.h"
 #include "engine/platform/CameraView.h"
+#include "engine/platform/LaunchScreen.h"
 #include "engine/platform/SdlMixerBackend.h"
 #include "engine/platform/SdlPointer.h"
 #include "engine/render/Renderer.h"
@@ -54,6 +56,19 @@ std::unique_ptr<Platform> Platform::Open(App& app, const Options& options, std::
     });
     p->m_window = Window::Open(options.window, error);
     if (!p->m_window) return nullptr;
+    // The player sees the launch screen while everything below gets ready.
+    LaunchScreen::Show(*p->m_window, options.window.title, options.launchBackdrop, options.launchInk);
+    Log::Info("Renderer: first frame shown " + std::to_string(int((Seconds() - s_processStart) * 1000)) +
+              " ms after start (the launch screen) on " + p->m_window->ContextDescription());
+    // The sound device opens on a worker from here on, while the renderer and the first scene
+    // are made; the first sound waits for it if it is not open yet.
+    std::unique_ptr<OpeningAudioBackend> audio;
+    if (options.audio)
+        audio = std::make_unique<OpeningAudioBackend>(
+            [](std::string& why) -> std::unique_ptr<AudioBackend> { return SdlMixerBackend::Open(why); },
+            [](const std::string& why) {
+                Log::Warning("Audio: no sound device can be opened (" + why + "); the game runs silent");
+            });
 
     std::unique_ptr<GlRenderBackend> backend = GlRenderBackend::Create(p->m_window->IsGles(), error);
     if (!backend)
@@ -81,16 +96,10 @@ std::unique_ptr<Platform> Platform::Open(App& app, const Options& options, std::
     p->m_pointer = std::make_shared<SdlPointer>(*p->m_window);
     Input::SetSource(p->m_pointer);
 
-    if (options.audio)
+    if (audio)
     {
-        std::string audioError;
-        if (auto mixer = SdlMixerBackend::Open(audioError))
-        {
-            app.Service<AudioSystem>().SetBackend(std::move(mixer));
-            p->m_audioDevice = true;
-        }
-        else
-            Log::Warning("Audio: no sound device can be opened (" + audioError + "); the game runs silent");
+        p->m_audio = audio.get();
+        app.Service<AudioSystem>().SetBackend(std::move(audio));
     }
 
     Platform* self = p.get();
@@ -107,7 +116,7 @@ Platform::~Platform()
     if (App::HasCurrent() && &App::Current() == &m_app)
     {
         if (m_app.FindService<Input>() && Input::Source() == m_pointer) Input::SetSource(nullptr);
-        if (m_audioDevice) m_app.Service<AudioSystem>().SetBackend(std::make_unique<NullAudioBackend>());
+        if (m_audio) m_app.Service<AudioSystem>().SetBackend(std::make_unique<NullAudioBackend>());
     }
     // The GL objects go while their context still exists.
     if (engine::Renderer* r = m_app.FindService<engine::Renderer>())
@@ -191,8 +200,8 @@ void Platform::Present()
     m_window->Swap();
     double now = Seconds();
     if (m_renderer->FramesDrawn() == 1)
-        Log::Info("Renderer: first frame shown " + std::to_string(int((now - s_processStart) * 1000)) +
-                  " ms after start on " + m_window->ContextDescription());
+        Log::Info("Renderer: first game frame shown " + std::to_string(int((now - s_processStart) * 1000)) +
+                  " ms after start");
     // No target set means the usual 60 frames a second of a phone.
     int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
     if (m_options.paceFrames && m_lastPresent > 0)
@@ -202,6 +211,13 @@ void Platform::Present()
         now = Seconds();
     }
     m_lastPresent = now;
+}
+
+bool Platform::HasAudioDevice()
+{
+    // Only while the audio system still plays through the back end installed here.
+    AudioSystem* audio = m_app.FindService<AudioSystem>();
+    return m_audio && audio && &audio->Backend() == m_audio && m_audio->WaitForDevice();
 }
 
 bool Platform::WriteScreenshot(const std::filesystem::path& path)

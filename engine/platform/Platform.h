@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/CameraView.h"
 #include "engine/platform/Window.h"
 
 union SDL_Event;
@@ -13,6 +14,7 @@ namespace engine
 {
 class App;
 class GlRenderBackend;
+class OpeningAudioBackend;
 class SdlPointer;
 
 // The desktop (and phone) platform under one App: the window and its GL renderer, the pointer
@@ -37,11 +39,15 @@ public:
         bool paceFrames = true;
         // Keep a copy of every frame shown (always on with a screenshot to write).
         bool captureFrames = false;
+        // The launch screen's colours: its backdrop and the title's letters.
+        Color launchBackdrop = CameraView::BACKDROP;
+        Color launchInk{1, 1, 1, 1};
     };
 
-    // Opens the window and installs the back ends into the App's renderer, input, screen and
-    // audio. Null, with the reason in error, when there is no window to be had; without a sound
-    // device it logs one line and stays silent.
+    // Opens the window, shows the launch screen in it and installs the back ends into the App's
+    // renderer, input, screen and audio. Null, with the reason in error, when there is no window
+    // to be had. The sound device opens in the background; without one it logs one line (once
+    // the opening has failed) and stays silent.
     static std::unique_ptr<Platform> Open(App& app, const Options& options, std::string& error);
     ~Platform();
     Platform(const Platform&) = delete;
@@ -63,7 +69,8 @@ public:
     GlRenderBackend& Backend() { return *m_renderer; }
     SdlPointer& Pointer() { return *m_pointer; }
     bool IsPaused() const { return m_minimised || !m_focused; }
-    bool HasAudioDevice() const { return m_audioDevice; }
+    // Whether the sound device opened (waits for its opening to finish).
+    bool HasAudioDevice();
 
 private:
     Platform(App& app) : m_app(app) {}
@@ -76,7 +83,7 @@ private:
     GlRenderBackend* m_renderer = nullptr; // owned by the App's renderer
     std::shared_ptr<SdlPointer> m_pointer;
     std::vector<int> m_phaseTokens;
-    bool m_audioDevice = false;
+    OpeningAudioBackend* m_audio = nullptr; // owned by the App's audio system
     bool m_minimised = false;
     bool m_focused = true;
     bool m_reportedPause = false;

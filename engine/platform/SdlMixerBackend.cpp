@@ -6,13 +6,67 @@
 #include <chrono>
 #include <cmath>
 #include <dlfcn.h>
+#include <string>
 #include <utility>
+
+#include "engine/device/LoadedLibrary.h"
 
 namespace engine
 {
 namespace
 {
 constexpr int MAX_CHANNELS = 256;
+
+// SDL_mixer and the thirty-odd decoder and sound-server libraries under it are loaded when the
+// device is first opened (on the worker that opens it), not mapped by the loader before the
+// game's first frame.
+struct MixerLibrary
+{
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_ExpireChannel) ExpireChannel = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_GetChunk) GetChunk = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&::Mix_Resume) Resume = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    std::string error; // why it could not be loaded; empty when every function was found
+};
+
+const MixerLibrary& LoadMixerLibrary()
+{
+    static const MixerLibrary library = [] {
+        MixerLibrary lib;
+        LoadedLibrary library("libSDL2_mixer-2.0.so.0");
+        library.Bind(lib.AllocateChannels, "Mix_AllocateChannels");
+        library.Bind(lib.CloseAudio, "Mix_CloseAudio");
+        library.Bind(lib.ExpireChannel, "Mix_ExpireChannel");
+        library.Bind(lib.FreeChunk, "Mix_FreeChunk");
+        library.Bind(lib.GetChunk, "Mix_GetChunk");
+        library.Bind(lib.HaltChannel, "Mix_HaltChannel");
+        library.Bind(lib.OpenAudio, "Mix_OpenAudio");
+        library.Bind(lib.Pause, "Mix_Pause");
+        library.Bind(lib.PlayChannel, "Mix_PlayChannel");
+        library.Bind(lib.Playing, "Mix_Playing");
+        library.Bind(lib.QuerySpec, "Mix_QuerySpec");
+        library.Bind(lib.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+        library.Bind(lib.Resume, "Mix_Resume");
+        library.Bind(lib.Volume, "Mix_Volume");
+        if (!library.Error().empty()) lib.error = "the sound library cannot be used: " + library.Error();
+        return lib;
+    }();
+    return library;
+}
+
+// Only a back end that was opened calls it, so the library is loaded and complete.
+const MixerLibrary& Lib() { return LoadMixerLibrary(); }
+
 
 // ALSA writes every failed probe of a missing sound card to stderr; the one line the platform
 // logs says it all. (Loaded by name, as SDL loads it: the game does not link against ALSA.)
@@ -29,6 +83,11 @@ int MixerVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error)
 {
+    if (!LoadMixerLibrary().error.empty())
+    {
+        error = LoadMixerLibrary().error;
+        return nullptr;
+    }
     SilenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
@@ -37,33 +96,33 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error)
     }
     // On failure SDL's audio stays initialised: shutting it down waits for its device watcher
     // (a tenth of a second), which would only delay the start of a game that runs silent.
-    if (Mix_OpenAudio(OUTPUT_SAMPLE_RATE, AUDIO_S16SYS, 2, 1024) != 0)
+    if (Lib().OpenAudio(OUTPUT_SAMPLE_RATE, AUDIO_S16SYS, 2, 1024) != 0)
     {
-        error = Mix_GetError();
+        error = SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
     Uint16 format = 0;
     int frequency = 0, channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    Lib().QuerySpec(&frequency, &format, &channels);
     if (format != AUDIO_S16SYS || channels < 1)
     {
         error = "the audio device does not take 16-bit samples";
-        Mix_CloseAudio();
+        Lib().CloseAudio();
         return nullptr;
     }
     backend->m_frequency = frequency;
     backend->m_channels = channels;
-    backend->m_channelOwner.assign(size_t(Mix_AllocateChannels(32)), 0);
+    backend->m_channelOwner.assign(size_t(Lib().AllocateChannels(32)), 0);
     return backend;
 }
 
 SdlMixerBackend::~SdlMixerBackend()
 {
-    Mix_HaltChannel(-1);
+    Lib().HaltChannel(-1);
     for (auto& [id, voice] : m_voices) Release(voice);
-    for (auto& [key, converted] : m_converted) Mix_FreeChunk(converted.chunk);
-    Mix_CloseAudio();
+    for (auto& [key, converted] : m_converted) Lib().FreeChunk(converted.chunk);
+    Lib().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -106,7 +165,7 @@ SdlMixerBackend::Converted& SdlMixerBackend::Convert(const AudioClipPtr& clip, f
             converted.samples[f * size_t(m_channels) + size_t(c)] = int16_t(std::clamp(v, -32768.0f, 32767.0f));
         }
     }
-    converted.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(converted.samples.data()),
+    converted.chunk = Lib().QuickLoad_RAW(reinterpret_cast<Uint8*>(converted.samples.data()),
                                         Uint32(converted.samples.size() * sizeof(int16_t)));
     return m_converted.emplace(key, std::move(converted)).first->second;
 }
@@ -122,20 +181,20 @@ bool SdlMixerBackend::Start(VoiceId id, Voice& voice, double offsetSeconds)
         size_t frame = size_t(offsetSeconds / double(voice.pitch) * double(m_frequency));
         size_t total = converted.samples.size() / size_t(m_channels);
         if (frame >= total) return false;
-        voice.partial = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(converted.samples.data() + frame * size_t(m_channels)),
+        voice.partial = Lib().QuickLoad_RAW(reinterpret_cast<Uint8*>(converted.samples.data() + frame * size_t(m_channels)),
                                           Uint32((total - frame) * size_t(m_channels) * sizeof(int16_t)));
         chunk = voice.partial;
     }
     // A partial pass cannot loop by itself; Update starts the full clip again when it ends.
     int loops = voice.loop && !voice.partial ? -1 : 0;
-    int channel = Mix_PlayChannel(-1, chunk, loops);
+    int channel = Lib().PlayChannel(-1, chunk, loops);
     while (channel < 0 && int(m_channelOwner.size()) < MAX_CHANNELS)
     {
-        m_channelOwner.resize(size_t(Mix_AllocateChannels(int(m_channelOwner.size()) * 2)), 0);
-        channel = Mix_PlayChannel(-1, chunk, loops);
+        m_channelOwner.resize(size_t(Lib().AllocateChannels(int(m_channelOwner.size()) * 2)), 0);
+        channel = Lib().PlayChannel(-1, chunk, loops);
     }
     if (channel < 0) return false;
-    Mix_Volume(channel, MixerVolume(voice.volume));
+    Lib().Volume(channel, MixerVolume(voice.volume));
     if (size_t(channel) >= m_channelOwner.size()) m_channelOwner.resize(size_t(channel) + 1, 0);
     m_channelOwner[size_t(channel)] = id;
     voice.channel = channel;
@@ -179,15 +238,15 @@ const SdlMixerBackend::Voice* SdlMixerBackend::Find(VoiceId id) const
 bool SdlMixerBackend::OwnsChannel(VoiceId id, const Voice& voice) const
 {
     return voice.channel >= 0 && size_t(voice.channel) < m_channelOwner.size() &&
-           m_channelOwner[size_t(voice.channel)] == id && Mix_Playing(voice.channel);
+           m_channelOwner[size_t(voice.channel)] == id && Lib().Playing(voice.channel);
 }
 
 void SdlMixerBackend::Release(Voice& voice)
 {
     if (voice.partial)
     {
-        if (voice.channel >= 0 && Mix_GetChunk(voice.channel) == voice.partial) Mix_HaltChannel(voice.channel);
-        Mix_FreeChunk(voice.partial);
+        if (voice.channel >= 0 && Lib().GetChunk(voice.channel) == voice.partial) Lib().HaltChannel(voice.channel);
+        Lib().FreeChunk(voice.partial);
         voice.partial = nullptr;
     }
 }
@@ -197,7 +256,7 @@ void SdlMixerBackend::SetVolume(VoiceId id, float volume)
     if (Voice* v = Find(id))
     {
         v->volume = volume;
-        if (OwnsChannel(id, *v)) Mix_Volume(v->channel, MixerVolume(volume));
+        if (OwnsChannel(id, *v)) Lib().Volume(v->channel, MixerVolume(volume));
     }
 }
 
@@ -213,7 +272,7 @@ void SdlMixerBackend::SetPitch(VoiceId id, float pitch)
     // Carry on from the same place in the clip at the new speed.
     double at = Position(id);
     bool paused = v->paused;
-    Mix_HaltChannel(v->channel);
+    Lib().HaltChannel(v->channel);
     m_channelOwner[size_t(v->channel)] = 0;
     Release(*v);
     v->pitch = pitch;
@@ -224,7 +283,7 @@ void SdlMixerBackend::SetPitch(VoiceId id, float pitch)
     }
     if (paused)
     {
-        Mix_Pause(v->channel);
+        Lib().Pause(v->channel);
         v->pausedSince = Now();
     }
 }
@@ -240,7 +299,7 @@ void SdlMixerBackend::SetLoop(VoiceId id, bool loop)
         // Let the pass that is sounding finish, then stop.
         double length = double(v->clip->Length());
         double left = length - std::fmod(Position(id), length);
-        Mix_ExpireChannel(v->channel, int(std::ceil(left / double(v->pitch) * 1000.0)));
+        Lib().ExpireChannel(v->channel, int(std::ceil(left / double(v->pitch) * 1000.0)));
     }
     // Switched on while playing once: Update starts it again when this pass ends.
 }
@@ -254,7 +313,7 @@ void SdlMixerBackend::Pause(VoiceId id)
     if (v->channel < 0)
         v->delayLeft = std::max(0.0, v->startAt - v->pausedSince);
     else if (OwnsChannel(id, *v))
-        Mix_Pause(v->channel);
+        Lib().Pause(v->channel);
 }
 
 void SdlMixerBackend::Resume(VoiceId id)
@@ -267,7 +326,7 @@ void SdlMixerBackend::Resume(VoiceId id)
         v->startAt = now + v->delayLeft;
     else if (OwnsChannel(id, *v))
     {
-        Mix_Resume(v->channel);
+        Lib().Resume(v->channel);
         v->startedAt += now - v->pausedSince; // the time spent paused does not count
     }
 }
@@ -278,7 +337,7 @@ void SdlMixerBackend::Stop(VoiceId id)
     if (!v) return;
     if (OwnsChannel(id, *v))
     {
-        Mix_HaltChannel(v->channel);
+        Lib().HaltChannel(v->channel);
         m_channelOwner[size_t(v->channel)] = 0;
     }
     Release(*v);

@@ -135,10 +135,17 @@ TEST(MixerFallbackTest, NoDeviceLogsOneLineAndStaysSilent)
     Platform::Options options;
     options.paceFrames = false;
     auto platform = Platform::Open(app, options, error);
+    ASSERT_TRUE(platform) << error;
+    // The device opens in the background: asking waits for the attempt to end.
+    EXPECT_FALSE(platform->HasAudioDevice());
     Log::RemoveListener(token);
     unsetenv("SDL_AUDIODRIVER");
-    ASSERT_TRUE(platform) << error;
-    EXPECT_FALSE(platform->HasAudioDevice());
     EXPECT_EQ(lines.size(), 1u);
-    EXPECT_NE(dynamic_cast<NullAudioBackend*>(&app.Service<AudioSystem>().Backend()), nullptr);
+    // Silent, but a sound still takes its time, as on the silent back end.
+    AudioBackend& backend = app.Service<AudioSystem>().Backend();
+    auto voice = backend.Play(std::make_shared<AudioClip>("tone", 1, 22050, std::vector<int16_t>(2205, 100)), 1, 1, false, 0);
+    ASSERT_NE(voice, 0u);
+    EXPECT_EQ(backend.State(voice), State::Playing);
+    backend.Update(0.2);
+    EXPECT_EQ(backend.State(voice), State::Stopped);
 }

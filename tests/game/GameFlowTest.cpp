@@ -9,10 +9,12 @@
 
 #include "engine/anim/AnimationComponents.h"
 #include "engine/anim/Animator.h"
+#include "engine/camera/Screen.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiComponents.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayEvents.h"
@@ -295,4 +297,33 @@ TEST_F(GameFlowTest, RetryButtonPulsesOnlyWhenEveryDartFinishedWithoutAWin)
     level->DartFinishedTracing(DartAt(0));
     EXPECT_TRUE(hints.empty());
     GameplayEvents::UnsubscribeHintRestartLevel(token);
+}
+
+TEST_F(GameFlowTest, LevelCompleteCoinsAndLeaderboardKeepInsideTheSafeArea)
+{
+    // The coin counter's top hangs 40 below the safe area's top, the leaderboard stands 40 above
+    // its bottom; a safe area starting at the bottom edge is not fitted, as on every screen.
+    struct Case
+    {
+        engine::Rect safe;
+        float top, bottom; // the edges the two keep to, screen pixels from the bottom
+    };
+    for (Case c : {Case{{0, 60, 1080, 1740}, 1800, 60}, Case{{0, 0, 1080, 1800}, 1920, 0}})
+    {
+        SCOPED_TRACE(c.safe.y);
+        m_app.reset();
+        m_app = std::make_unique<engine::App>();
+        engine::Screen::SetSafeArea(c.safe);
+        StartGame();
+        Win();
+        RunSeconds(1.1f);
+        LevelCompleteScreen* screen = Current<LevelCompleteScreen>();
+        ASSERT_NE(screen, nullptr);
+        auto RectOf = [&](const char* path) {
+            engine::Transform* t = screen->GetTransform().Find(path);
+            return t ? engine::UiRect::ScreenRectOf(*t) : engine::Rect{};
+        };
+        EXPECT_NEAR(RectOf("SafeArea/CoinCounter").yMax(), c.top - 40, 0.5f);
+        EXPECT_NEAR(RectOf("SafeArea/Leaderboard").y, c.bottom + 40, 0.5f);
+    }
 }

@@ -88,7 +88,14 @@ void AppEventsClient::Post(std::vector<std::pair<std::string, std::string>> fiel
 void AppEventsClient::SendNext()
 {
     if (!m_initialized || m_queue.InFlight() || m_queue.Empty()) return;
-    nlohmann::json post = m_queue.TakeOldest(1).front();
+    std::vector<nlohmann::json> taken = m_queue.TakeOldest(1);
+    if (taken.empty())
+    {
+        // The oldest stored post could not be read and is gone; the next one may be fine.
+        if (!m_queue.Empty()) SendNext();
+        return;
+    }
+    nlohmann::json post = std::move(taken.front());
     std::vector<std::pair<std::string, std::string>> fields;
     std::string what;
     try

@@ -179,6 +179,12 @@ void GameAnalyticsClient::SendQueued()
     if (m_queue.InFlight() || m_queue.Empty()) return;
     nlohmann::json body = nlohmann::json::array();
     for (auto& event : m_queue.TakeOldest(MAX_EVENTS_PER_BATCH)) body.push_back(std::move(event));
+    if (body.empty())
+    {
+        // What was stored could not be read and is gone; what follows may be fine.
+        if (!m_queue.Empty()) SendQueued();
+        return;
+    }
     engine::net::Request request = MakeRequest("events", body);
     request.sendOnce = true; // events the service took must not arrive twice through the transport
     m_http.Send(std::move(request), m_guard.Wrap([this](const engine::net::Response& response) {

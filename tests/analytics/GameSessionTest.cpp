@@ -1,7 +1,6 @@
 // Whole game sessions against the loopback services: what a player's session puts on the
 // event stream and tells the game-analytics and app-events services.
 #include "analytics/providers/AnalyticProviderLocalStorage.h"
-#include "core/save/SaveDataManager.h"
 #include "engine/content/Project.h"
 #include "engine/loop/Time.h"
 #include "engine/net/NetPump.h"
@@ -327,15 +326,11 @@ protected:
     std::vector<std::string> Parked(int* unsentNamedEvents = nullptr)
     {
         engine::Preferences prefs(m_dir / "data" / "prefs.db");
-        VLCore::SaveDataManager store(prefs);
-        store.Initialise(nullptr);
         std::vector<std::string> texts;
         for (auto& page : prefs.OldestQueued(VLAnalytics::AnalyticProviderLocalStorage::RECORD_QUEUE, 1000))
             texts.push_back(std::move(page.text));
         if (unsentNamedEvents)
-            *unsentNamedEvents =
-                int(nlohmann::json::parse(store.GetString("game_analytics_unsent", "", "[]")).size() +
-                    nlohmann::json::parse(store.GetString("app_events_unsent", "", "[]")).size());
+            *unsentNamedEvents = int(prefs.QueuedCount("game_analytics_unsent") + prefs.QueuedCount("app_events_unsent"));
         return texts;
     }
     // How often each record of this player arrived, by its exact text (a record sent again is the

@@ -14,6 +14,13 @@ namespace
 class UnsentEventsTest : public analytics_test::AnalyticsPeersFixture
 {
 protected:
+    // The texts of a queue as the file holds them, oldest first.
+    std::vector<std::string> Queued(const std::string& queue)
+    {
+        std::vector<std::string> texts;
+        for (auto& q : m_prefs->OldestQueued(queue, 1000)) texts.push_back(std::move(q.text));
+        return texts;
+    }
     std::unique_ptr<AppEventsClient> AppEvents()
     {
         auto client = std::make_unique<AppEventsClient>(http, peers.AppEventsUrl(), LoopbackPeers::APP_ID,
@@ -49,8 +56,10 @@ TEST_F(UnsentEventsTest, EventsARunCouldNotSendGoOutWithTheNextRunInTheOrderThey
         EXPECT_EQ(ga->QueuedEvents(), 3u) << "the session's user event, the progression and the design event";
     }
     Restart();
-    EXPECT_EQ(Store().GetString("app_events_unsent").find(LoopbackPeers::APP_TOKEN), std::string::npos)
-        << "the client token is added when a post is sent, never stored";
+    ASSERT_EQ(Queued("app_events_unsent").size(), 3u);
+    for (const auto& text : Queued("app_events_unsent"))
+        EXPECT_EQ(text.find(LoopbackPeers::APP_TOKEN), std::string::npos)
+            << "the client token is added when a post is sent, never stored";
 
     peers.Reset();
     auto app = AppEvents();
@@ -77,8 +86,8 @@ TEST_F(UnsentEventsTest, EventsARunCouldNotSendGoOutWithTheNextRunInTheOrderThey
     EXPECT_EQ(events, (std::vector<std::string>{"user", "Start:Level_1:Stage_0", "Ads:Event", "user", "Ads:Later"}));
 
     Restart();
-    EXPECT_EQ(Store().GetString("app_events_unsent"), "[]");
-    EXPECT_EQ(Store().GetString("game_analytics_unsent"), "[]");
+    EXPECT_TRUE(Queued("app_events_unsent").empty());
+    EXPECT_TRUE(Queued("game_analytics_unsent").empty());
 }
 
 TEST_F(UnsentEventsTest, AFullQueueDropsTheOldestWithOneLogLine)
@@ -98,5 +107,30 @@ TEST_F(UnsentEventsTest, AFullQueueDropsTheOldestWithOneLogLine)
     queue.Confirm();
     EXPECT_EQ(queue.TakeOldest(10), (std::vector<nlohmann::json>{5, 6}));
     Restart();
-    EXPECT_EQ(Store().GetString("app_events_unsent"), "[5,6]");
+    EXPECT_EQ(Queued("app_events_unsent"), (std::vector<std::string>{"5", "6"}));
+}
+
+TEST_F(UnsentEventsTest, AQueueAnEarlierVersionKeptInTheBucketMovesOverOnceAheadOfNewerEvents)
+{
+    Store().SetString("game_analytics_unsent", "", "[1,2]");
+    Store().SetString("app_events_unsent", "", "not a list");
+    Restart();
+    UnsentEventQueue queue("test", 10);
+    queue.Push(0); // queued before the store was known: goes behind what the file holds
+    queue.KeepIn("game_analytics_unsent");
+    queue.Push(3);
+    UnsentEventQueue unreadable("other", 10);
+    unreadable.KeepIn("app_events_unsent");
+    EXPECT_EQ(unreadable.Size(), 0u);
+    ASSERT_EQ(m_problems.size(), 1u) << "the text that is not a list is reported";
+    Restart();
+    EXPECT_EQ(Queued("game_analytics_unsent"), (std::vector<std::string>{"1", "2", "0", "3"}));
+    EXPECT_EQ(Store().GetString("game_analytics_unsent"), "") << "the old place is cleared in the same commit";
+    EXPECT_EQ(Store().GetString("app_events_unsent"), "");
+
+    UnsentEventQueue again("test", 10);
+    again.KeepIn("game_analytics_unsent");
+    EXPECT_EQ(again.TakeOldest(10), (std::vector<nlohmann::json>{1, 2, 0, 3}));
+    again.Confirm();
+    EXPECT_TRUE(again.Empty());
 }

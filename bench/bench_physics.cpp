@@ -470,6 +470,12 @@ double ThreadSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
 // Each iteration: one ragdoll more knocked down and its frame, then an ordinary frame. When no
 // standing ragdoll is left the field is made afresh, outside the timing. Both frames are timed by
 // the thread's processor clock; the benchmark's own time is their sum.
@@ -500,11 +506,7 @@ void BM_KnockDownAgainstFallingFrame(benchmark::State& state)
         knock.push_back(t1 - t0);
         fall.push_back(t2 - t1);
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    const double k = median(knock), f = median(fall);
+    const double k = Median(knock), f = Median(fall);
     state.counters["knock_us"] = k * 1e6;
     state.counters["fall_us"] = f * 1e6;
     state.counters["ratio"] = f > 0 ? k / f : 0;
@@ -538,6 +540,8 @@ void BM_HundredRagdollsFallingAtOnce(benchmark::State& state)
 {
     double worst = 0;
     int worstAt = 0;
+    // Per round: the knock-down frame, and the worst of the frames of the fall after it.
+    std::vector<double> knockDown, worstFalling;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -546,6 +550,7 @@ void BM_HundredRagdollsFallingAtOnce(benchmark::State& state)
         // knock-down turns built kinematic bodies and joints into dynamic ones.
         for (int i = 0; i < STANDING_STEPS; ++i) scene.Step();
         state.ResumeTiming();
+        double roundFalling = 0;
         for (int frame = 0; frame < 100; ++frame)
         {
             const double t0 = ThreadSeconds();
@@ -553,16 +558,21 @@ void BM_HundredRagdollsFallingAtOnce(benchmark::State& state)
                 while (scene.KnockDownNext()) {}
             scene.Step();
             const double t = ThreadSeconds() - t0;
+            if (frame == 0) knockDown.push_back(t);
+            else roundFalling = std::max(roundFalling, t);
             if (t > worst)
             {
                 worst = t;
                 worstAt = frame;
             }
         }
+        worstFalling.push_back(roundFalling);
         g_poseHash = HashPoses(scene);
     }
     state.counters["worst_frame_ms"] = worst * 1e3;
     state.counters["worst_frame_index"] = worstAt; // 0: the frame of the knock-down
+    state.counters["knock_down_ms"] = Median(knockDown) * 1e3;
+    state.counters["worst_falling_ms"] = Median(worstFalling) * 1e3;
 }
 BENCHMARK(BM_HundredRagdollsFallingAtOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -577,7 +587,12 @@ public:
             if (r.counters.count("ratio"))
                 m_knock.push_back({r.benchmark_name(), r.counters.at("knock_us"), r.counters.at("fall_us"),
                                    r.counters.at("ratio")});
-            if (r.counters.count("worst_frame_ms")) m_worst = std::max(m_worst, double(r.counters.at("worst_frame_ms")));
+            if (r.counters.count("worst_frame_ms"))
+            {
+                m_worst = std::max(m_worst, double(r.counters.at("worst_frame_ms")));
+                m_knockDown = r.counters.at("knock_down_ms");
+                m_worstFalling = r.counters.at("worst_falling_ms");
+            }
         }
         TimeKeeper::ReportRuns(runs);
     }
@@ -593,6 +608,9 @@ public:
         if (m_worst > 0)
             std::printf("worst frame with 100 ragdolls falling at once: %.2f ms (goal under 4 ms); poses after: %016llx\n",
                         m_worst, static_cast<unsigned long long>(g_poseHash));
+        if (m_worst > 0)
+            std::printf("  median of the rounds: knock-down frame %.2f ms, worst frame of the fall after it %.2f ms\n",
+                        m_knockDown, m_worstFalling);
     }
 
 private:
@@ -603,6 +621,8 @@ private:
     };
     std::vector<Knock> m_knock;
     double m_worst = 0;
+    double m_knockDown = 0;
+    double m_worstFalling = 0;
 };
 } // namespace
 

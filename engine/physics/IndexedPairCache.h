@@ -2,26 +2,27 @@
 // Physics sources only: Bullet's types appear in the interface.
 #include <btBulletCollisionCommon.h>
 
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 namespace engine
 {
-// Bullet's hashed pair cache that also keeps, for every broadphase proxy, the proxies it is
-// paired with. Bullet's own cache walks every pair of the world twice for each object that
-// leaves it (once to free the pairs' collision algorithms, once to remove the pairs), so a
-// frame in which a hundred ragdolls go from kinematic to dynamic (a thousand limbs out of the
-// world and back) walked the whole pair list two thousand times. Here an object's leaving
-// visits only its own pairs.
+// Bullet's hashed pair cache that can say, for a broadphase proxy, which proxies it is paired
+// with. Bullet's own cache walks every pair of the world twice for each object that leaves it
+// (once to free the pairs' collision algorithms, once to remove the pairs), so a frame in which
+// a hundred ragdolls go from kinematic to dynamic (a thousand limbs out of the world and back)
+// walked the whole pair list two thousand times. Here an object's leaving visits only its own
+// pairs.
 //
 // The visits happen in the order Bullet's walk would make them: pairs are freed in the order
 // they lie in the pair list, and removed lowest-placed first (removing a pair moves the last
 // pair into its place, which the walk then looks at again). The pair list, the contact
 // manifolds' order and so the whole simulation come out exactly as with Bullet's cache.
 //
-// Every change to the pairs goes through the virtual add and remove, which keep the index. If
-// the index ever disagrees with the pair list in size, the cache falls back to Bullet's walk
-// and rebuilds the index from the list.
+// The index of partners is built from the pair list when an object first leaves, and kept
+// through the adds and removes after that until ForgetIndex: a step adds and removes pairs in
+// bulk, and keeping the index through it would cost every frame what only frames in which
+// objects leave need. If the index ever disagrees with the pair list in size it is rebuilt.
 class IndexedPairCache : public btHashedOverlappingPairCache
 {
 public:
@@ -30,19 +31,39 @@ public:
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
 
-    // Times the index was found out of step with the pair list and rebuilt (0 in a sound run).
-    int Rebuilds() const { return m_rebuilds; }
+    // Stops keeping the index until an object next leaves (then it is built afresh).
+    void ForgetIndex() { m_indexed = false; }
+    // Times the kept index was found out of step with the pair list (0 in a sound run).
+    int Mismatches() const { return m_mismatches; }
 
 private:
+    static constexpr uint32_t NONE = ~0u;
+    struct Slot
+    {
+        const btBroadphaseProxy* proxy = nullptr;
+        uint32_t list = NONE;
+    };
+    // The proxy's partner list (NONE when it has none yet); Add makes one.
+    uint32_t Find(const btBroadphaseProxy* proxy) const;
+    uint32_t Add(const btBroadphaseProxy* proxy);
     void Link(btBroadphaseProxy* a, btBroadphaseProxy* b);
     void Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b);
-    // Whether the index holds as many pairs as the list; if not, it is rebuilt and false returned.
-    bool IndexInStep();
+    void BuildIndex();
+    // Builds the index when it is not kept or has fallen out of step with the pair list.
+    void EnsureIndex();
+    // The index was found wrong: it is dropped (and built again when next needed).
+    void Lost();
 
-    std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> m_partners;
+    bool m_indexed = false;
+    int m_indexedPairs = 0;
+    int m_mismatches = 0;
+    // Open addressing by proxy address; entries stay until the index is built again, so a
+    // proxy that left keeps an empty list (and a new proxy at its address starts from it).
+    std::vector<Slot> m_slots;
+    size_t m_slotsUsed = 0;
+    std::vector<std::vector<btBroadphaseProxy*>> m_lists; // kept with their room between builds
+    size_t m_listsUsed = 0;
     std::vector<btBroadphasePair*> m_scratch;
     std::vector<int> m_places;
-    int m_indexedPairs = 0;
-    int m_rebuilds = 0;
 };
 } // namespace engine

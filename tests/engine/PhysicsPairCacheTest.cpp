@@ -81,6 +81,8 @@ TEST(IndexedPairCacheTest, KeepsThePairListOfBulletsOwnCacheThroughAddsMovesAndR
         case 1:
         {
             const auto [low, high] = box();
+            // Moves either keep the index or, forgotten, leave it to be built at the next removal.
+            if (random() % 2) indexed.indexed->ForgetIndex();
             plain.Move(which, low, high);
             indexed.Move(which, low, high);
             plain.tree->calculateOverlappingPairs(nullptr);
@@ -120,7 +122,7 @@ TEST(IndexedPairCacheTest, KeepsThePairListOfBulletsOwnCacheThroughAddsMovesAndR
         checks += expected.empty() ? 0 : 1;
     }
     EXPECT_GT(checks, 1000) << "the boxes must overlap for the comparison to mean anything";
-    EXPECT_EQ(indexed.indexed->Rebuilds(), 0) << "the index fell out of step with the pair list";
+    EXPECT_EQ(indexed.indexed->Mismatches(), 0) << "the index fell out of step with the pair list";
 }
 
 // A falling pile of boxes and capsules in which bodies leave the world and come back (as a
@@ -208,12 +210,13 @@ TEST(IndexedPairCacheTest, BodiesLeavingAndComingBackSimulateAsWithBulletsOwnCac
                 }
             }
         plain.world->stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
+        if (step % 2) indexed.indexed->ForgetIndex();
         indexed.world->stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
         manifoldsSeen += plain.dispatcher.getNumManifolds();
         same(step);
         if (HasFailure()) return;
     }
     EXPECT_GT(manifoldsSeen, 1000) << "the pile must touch for the comparison to mean anything";
-    EXPECT_EQ(indexed.indexed->Rebuilds(), 0);
+    EXPECT_EQ(indexed.indexed->Mismatches(), 0);
 }
 } // namespace

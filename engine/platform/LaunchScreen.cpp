@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/platform/Window.h"
 
@@ -107,46 +108,73 @@ std::vector<Rect> LaunchScreen::TitleBlocks(const std::string& title, int width,
     return blocks;
 }
 
-void LaunchScreen::Show(Window& window, const std::string& title, const Color& backdrop, const Color& ink)
+namespace
 {
-    // Looked up through SDL like the window's own GL calls: the context is the only thing that
-    // exists at this point.
-    using ClearColorFn = void (*)(GLfloat, GLfloat, GLfloat, GLfloat);
-    using ClearFn = void (*)(GLbitfield);
-    using CapabilityFn = void (*)(GLenum);
-    using RectFn = void (*)(GLint, GLint, GLsizei, GLsizei);
-    auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
-    auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
-    auto enable = reinterpret_cast<CapabilityFn>(SDL_GL_GetProcAddress("glEnable"));
-    auto disable = reinterpret_cast<CapabilityFn>(SDL_GL_GetProcAddress("glDisable"));
-    auto viewport = reinterpret_cast<RectFn>(SDL_GL_GetProcAddress("glViewport"));
-    auto scissor = reinterpret_cast<RectFn>(SDL_GL_GetProcAddress("glScissor"));
-    if (!clearColor || !clear || !enable || !disable || !viewport || !scissor) return;
+// Looked up through SDL like the window's own GL calls: the context is the only thing that
+// exists when the launch screen is drawn.
+struct ClearCalls
+{
+    void (*clearColor)(GLfloat, GLfloat, GLfloat, GLfloat) = nullptr;
+    void (*clear)(GLbitfield) = nullptr;
+    void (*enable)(GLenum) = nullptr;
+    void (*disable)(GLenum) = nullptr;
+    void (*viewport)(GLint, GLint, GLsizei, GLsizei) = nullptr;
+    void (*scissor)(GLint, GLint, GLsizei, GLsizei) = nullptr;
 
+    bool Find()
+    {
+        auto find = [](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_GL_GetProcAddress(name));
+            return function != nullptr;
+        };
+        return find(clearColor, "glClearColor") && find(clear, "glClear") && find(enable, "glEnable") &&
+               find(disable, "glDisable") && find(viewport, "glViewport") && find(scissor, "glScissor");
+    }
+    void Clear(const Color& c)
+    {
+        clearColor(c.r, c.g, c.b, 1);
+        clear(GL_COLOR_BUFFER_BIT);
+    }
+    void ClearInside(const Rect& r, const Color& c)
+    {
+        scissor(GLint(std::lround(r.x)), GLint(std::lround(r.y)), GLsizei(std::lround(r.width)),
+                GLsizei(std::lround(r.height)));
+        Clear(c);
+    }
+};
+} // namespace
+
+void LaunchScreen::ShowBackdrop(Window& window, const Color& backdrop)
+{
+    ClearCalls gl;
+    if (!gl.Find()) return;
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    gl.viewport(0, 0, w, h);
+    gl.disable(GL_SCISSOR_TEST);
+    gl.Clear(backdrop);
+    window.Swap();
+}
+
+void LaunchScreen::ShowTitle(Window& window, const std::string& title, const Color& backdrop, const Color& ink)
+{
+    ClearCalls gl;
+    if (!gl.Find()) return;
     int w = 0, h = 0;
     window.DrawableSize(w, h);
     const Rect screen = window.ScreenRect();
-    auto clip = [&](const Rect& r) {
-        scissor(GLint(std::lround(r.x)), GLint(std::lround(r.y)), GLsizei(std::lround(r.width)),
-                GLsizei(std::lround(r.height)));
-    };
-    viewport(0, 0, w, h);
-    disable(GL_SCISSOR_TEST);
-    clearColor(0, 0, 0, 1);
-    clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    enable(GL_SCISSOR_TEST);
-    clip(screen);
-    clearColor(backdrop.r, backdrop.g, backdrop.b, 1);
-    clear(GL_COLOR_BUFFER_BIT);
-    clearColor(ink.r, ink.g, ink.b, 1);
+    gl.viewport(0, 0, w, h);
+    gl.disable(GL_SCISSOR_TEST);
+    gl.Clear(Color(0, 0, 0, 1));
+    gl.enable(GL_SCISSOR_TEST);
+    gl.ClearInside(screen, backdrop);
     for (Rect r : TitleBlocks(title, int(screen.width), int(screen.height)))
     {
         r.x += screen.x;
         r.y += screen.y;
-        clip(r);
-        clear(GL_COLOR_BUFFER_BIT);
+        gl.ClearInside(r, ink);
     }
-    disable(GL_SCISSOR_TEST);
+    gl.disable(GL_SCISSOR_TEST);
     window.Swap();
 }
 } // namespace engine

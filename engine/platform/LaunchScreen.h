@@ -8,11 +8,14 @@ namespace engine
 {
 class Window;
 
-// The frame a player sees the moment the window opens, while the renderer, the sound and the
-// first scene get ready behind it (the launch screen a phone shows): a backdrop colour over the
-// game's screen, black beside it, and the window's title in block letters of the ink colour
-// across the middle. It is drawn with clears alone, so it needs no shader program, no buffer
-// and none of the renderer's objects, and costs the same few milliseconds as an empty frame.
+// What a player sees the moment the window opens, while the renderer, the sound and the first
+// scene get ready behind it (the launch screen a phone shows), in two frames: first the
+// backdrop colour alone, then the backdrop over the game's screen, black beside it, and the
+// window's title in block letters of the ink colour across the middle. Both are drawn with
+// clears alone: no shader program, no buffer, none of the renderer's objects. The backdrop
+// frame costs what an empty frame does; the title's frame costs the software renderer a few
+// milliseconds more (its first clear inside a box sets up a drawing path of its own), which the
+// player spends already looking at the backdrop.
 class LaunchScreen
 {
 public:
@@ -23,7 +26,9 @@ public:
     // leaves a gap.
     static std::vector<Rect> TitleBlocks(const std::string& title, int width, int height);
 
-    // Draws the launch screen into the window's drawable and shows it.
-    static void Show(Window& window, const std::string& title, const Color& backdrop, const Color& ink);
+    // The first frame: the whole drawable in the backdrop colour, shown.
+    static void ShowBackdrop(Window& window, const Color& backdrop);
+    // The second: the title over the backdrop on the game's screen, shown.
+    static void ShowTitle(Window& window, const std::string& title, const Color& backdrop, const Color& ink);
 };
 } // namespace engine

@@ -57,9 +57,10 @@ std::unique_ptr<Platform> Platform::Open(App& app, const Options& options, std::
     p->m_window = Window::Open(options.window, error);
     if (!p->m_window) return nullptr;
     // The player sees the launch screen while everything below gets ready.
-    LaunchScreen::Show(*p->m_window, options.window.title, options.launchBackdrop, options.launchInk);
+    LaunchScreen::ShowBackdrop(*p->m_window, options.launchBackdrop);
     Log::Info("Renderer: first frame shown " + std::to_string(int((Seconds() - s_processStart) * 1000)) +
-              " ms after start (the launch screen) on " + p->m_window->ContextDescription());
+              " ms after start (the launch screen's backdrop) on " + p->m_window->ContextDescription());
+    LaunchScreen::ShowTitle(*p->m_window, options.window.title, options.launchBackdrop, options.launchInk);
     // The sound device opens on a worker from here on, while the renderer and the first scene
     // are made; the first sound waits for it if it is not open yet.
     std::unique_ptr<OpeningAudioBackend> audio;

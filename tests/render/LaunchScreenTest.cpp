@@ -79,9 +79,9 @@ TEST(LaunchScreenTest, TitlesOfAnyLengthStayOnTheScreen)
     }
 }
 
-// What the player sees first, read back from the frame shown (offscreen, whose surface keeps
-// the frame after it is shown): the backdrop, the title's ink on one of its blocks, black
-// beside a screen narrower than the window.
+// What the player sees first, read back from each frame shown (offscreen, whose surface keeps
+// the frame after it is shown): the backdrop everywhere; then the title's ink on one of its
+// blocks, the backdrop around it, black beside a screen narrower than the window.
 TEST(LaunchScreenTest, TheShownFrameHoldsTheBackdropAndTheTitle)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -91,7 +91,6 @@ TEST(LaunchScreenTest, TheShownFrameHoldsTheBackdropAndTheTitle)
     std::string error;
     auto window = Window::Open(options, error);
     ASSERT_TRUE(window) << error;
-    LaunchScreen::Show(*window, "Dartline", Color(0.62f, 0.80f, 0.92f, 1), Color(0.09f, 0.15f, 0.27f, 1));
     using ReadPixels = void (*)(int, int, int, int, unsigned, unsigned, void*);
     auto read = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
     ASSERT_NE(read, nullptr);
@@ -100,6 +99,10 @@ TEST(LaunchScreenTest, TheShownFrameHoldsTheBackdropAndTheTitle)
         read(int(x), int(y), 1, 1, 0x1908 /* RGBA */, 0x1401 /* unsigned bytes */, p);
         return std::vector<int>{p[0], p[1], p[2]};
     };
+    const Color backdrop(0.62f, 0.80f, 0.92f, 1), ink(0.09f, 0.15f, 0.27f, 1);
+    LaunchScreen::ShowBackdrop(*window, backdrop);
+    EXPECT_EQ(pixel(5, 5), (std::vector<int>{158, 204, 235})) << "the first frame: the backdrop everywhere";
+    LaunchScreen::ShowTitle(*window, "Dartline", backdrop, ink);
     const Rect screen = window->ScreenRect();
     const auto blocks = LaunchScreen::TitleBlocks("Dartline", int(screen.width), int(screen.height));
     ASSERT_FALSE(blocks.empty());

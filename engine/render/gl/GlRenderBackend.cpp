@@ -304,7 +304,6 @@ bool GlRenderBackend::Init(bool gles, std::string& error)
         error = "the window has no depth buffer";
         return false;
     }
-    m_captured.assign(size_t(m_width) * size_t(m_height) * 4, 0);
     return true;
 }
 
@@ -333,7 +332,7 @@ void GlRenderBackend::SetTarget(int drawableWidth, int drawableHeight, const Rec
     m_x = int(std::lround(screen.x));
     m_y = int(std::lround(screen.y));
     int width = std::max(int(std::lround(screen.width)), 1), height = std::max(int(std::lround(screen.height)), 1);
-    if (width != m_width || height != m_height) m_captured.assign(size_t(width) * size_t(height) * 4, 0);
+    if (width != m_width || height != m_height) std::vector<uint8_t>().swap(m_captured); // black again
     m_width = width;
     m_height = height;
 }
@@ -634,8 +633,15 @@ void GlRenderBackend::Capture()
     glReadPixels(m_x, m_y, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_captured.data());
 }
 
+const std::vector<uint8_t>& GlRenderBackend::ReadPixels() const
+{
+    const size_t size = size_t(m_width) * size_t(m_height) * 4;
+    if (m_captured.size() != size) m_captured.assign(size, 0);
+    return m_captured;
+}
+
 bool GlRenderBackend::WriteScreenshot(const std::filesystem::path& path, std::string& error) const
 {
-    return PngWriter::Write(path, m_width, m_height, m_captured, true, error);
+    return PngWriter::Write(path, m_width, m_height, ReadPixels(), true, error);
 }
 } // namespace engine

@@ -60,7 +60,7 @@ public:
     // Copies the frame just drawn (before the buffers are swapped) for ReadPixels.
     void Capture();
     // The last captured frame, RGBA, bottom row first (black before the first capture).
-    const std::vector<uint8_t>& ReadPixels() const { return m_captured; }
+    const std::vector<uint8_t>& ReadPixels() const;
     bool WriteScreenshot(const std::filesystem::path& path, std::string& error) const;
     int64_t FramesDrawn() const { return m_framesDrawn; }
 
@@ -85,7 +85,9 @@ private:
     unsigned m_worldVao = 0, m_worldBuffer = 0, m_uiVao = 0, m_uiBuffer = 0, m_atlasTexture = 0;
     int m_drawableWidth = 540, m_drawableHeight = 960;
     int m_x = 0, m_y = 0, m_width = 540, m_height = 960; // the game's screen in the drawable
-    std::vector<uint8_t> m_captured;
+    // Made when a frame is first kept or read: a player's run, which does neither, never pays
+    // for a frame's worth of memory here.
+    mutable std::vector<uint8_t> m_captured;
 
     RenderView m_view;
     std::vector<float> m_shadows, m_lines, m_particles; // world vertices: position, uv, colour, inner

@@ -867,8 +867,11 @@ void PhysicsWorld::Deliver()
 void PhysicsWorld::Step(float deltaTime)
 {
     if (!(deltaTime > 0)) return;
+    // The pair index serves objects leaving the world; the step's own pair changes need none.
+    m_bullet->pairs.ForgetIndex();
     Sync();
     ApplyPendingForces(deltaTime);
+    m_bullet->pairs.ForgetIndex();
     m_bullet->world.stepSimulation(deltaTime, 0, deltaTime);
     WriteBack();
     FindBeginContacts();

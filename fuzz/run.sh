@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every fuzzer on a copy of its seed corpus (fuzz/corpus/NAME) for SECONDS seconds each.
+# Runs every fuzzer on a copy of its seed corpus (fuzz/corpus/NAME) for a fixed number of inputs
+# each (FUZZ_RUNS=0: for SECONDS seconds each).
 #   fuzz/run.sh [BUILD_DIR [SECONDS]]     (default build-sanitize, 30)
 # Build them first: CC=clang CXX=clang++ BUILD_DIR=build-sanitize SANITIZE=address,undefined FUZZ=1 scripts/build
 # A crash stops the run; its input is kept as BUILD_DIR/fuzz/crash-NAME-* to replay with
@@ -14,19 +15,21 @@ for corpus in fuzz/corpus/*/; do
   if [ ! -x "$target" ]; then echo "fuzz: $target is not built"; exit 1; fi
   work=$(mktemp -d)
   cp "$corpus"* "$work/"
-  echo "fuzz: $name for $SECONDS_EACH s"
+  echo "fuzz: $name"
   # A fixed seed and a fixed number of inputs: the same build tries the same inputs on every run,
-  # so CI does not pass or fail by the luck of the draw. The counts are about 30 s each here; the
-  # time is only a cap for slow machines. FUZZ_RUNS=0 (no count), a longer time or another
-  # FUZZ_SEED searches further.
+  # so CI does not pass or fail by the luck of the draw. The counts take about `usual` seconds
+  # on one loaded core here; three times that (or SECONDS) is only a cap for slow machines. The
+  # font reader gets the longest run: its inputs reach the most code we did not write.
+  # FUZZ_RUNS=0 (no count), a longer time or another FUZZ_SEED searches further.
   case "$name" in
-    font) runs=10000 ;;
-    scene) runs=60000 ;;
-    *) runs=1000000 ;;
+    font) runs=150000 usual=170 ;;
+    scene) runs=60000 usual=30 ;;
+    *) runs=1000000 usual=30 ;;
   esac
   runs="${FUZZ_RUNS:-$runs}"
   limit=(-max_total_time="$SECONDS_EACH")
-  if [ "$runs" != 0 ]; then limit=(-runs="$runs" -max_total_time="$((SECONDS_EACH * 3))"); fi
+  cap=$(( (usual > SECONDS_EACH ? usual : SECONDS_EACH) * 3 ))
+  if [ "$runs" != 0 ]; then limit=(-runs="$runs" -max_total_time="$cap"); fi
   if ! "$target" -seed="${FUZZ_SEED:-1}" "${limit[@]}" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
        -artifact_prefix="$BUILD/fuzz/crash-$name-" "$work" 2> "$BUILD/fuzz/$name.log"; then
     tail -60 "$BUILD/fuzz/$name.log"

@@ -37,6 +37,12 @@ constexpr const char* QUEUE_OLDEST_SQL = "SELECT id, text FROM queued WHERE queu
 constexpr const char* QUEUE_COUNT_SQL = "SELECT count(*) FROM queued WHERE queue = ?1";
 constexpr const char* QUEUE_HAS_SQL = "SELECT 1 FROM queued WHERE queue = ?1 AND id = ?2";
 constexpr const char* QUEUE_MAX_ID_SQL = "SELECT max(id) FROM queued";
+// Queue ids are handed out in blocks reserved in the file, so two processes sharing it (a second
+// instance of the game) never give the same id to different texts.
+constexpr const char* CREATE_QUEUE_IDS_SQL = "CREATE TABLE IF NOT EXISTS queue_ids(next INTEGER NOT NULL)";
+constexpr const char* QUEUE_NEXT_ID_SQL =
+    "SELECT max(coalesce((SELECT max(next) FROM queue_ids), 1), coalesce((SELECT max(id) FROM queued), 0) + 1)";
+constexpr int64_t QUEUE_ID_BLOCK = 4096;
 // The page cache is what SQLite keeps of the file in memory. The values are loaded whole anyway
 // and queued texts are read once each, so a small cache costs no speed and keeps the heap from
 // growing with the file.
@@ -91,6 +97,7 @@ bool Preferences::OpenAndLoad()
     m_values.clear();
     m_queues.clear();
     m_nextQueuedId = 1;
+    m_reservedQueueIdsUntil = 0;
     if (Open() && Load()) return true;
     Close();
     m_values.clear();
@@ -194,7 +201,8 @@ bool Preferences::Open()
         return fail("configure");
     if (sqlite3_exec(m_db, CACHE_SIZE_SQL, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("configure");
     if (sqlite3_exec(m_db, CREATE_TABLE_SQL, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(m_db, CREATE_QUEUE_TABLE_SQL, nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(m_db, CREATE_QUEUE_TABLE_SQL, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(m_db, CREATE_QUEUE_IDS_SQL, nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("create the tables in");
     if (sqlite3_prepare_v2(m_db, UPSERT_SQL, -1, &m_upsert, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(m_db, DELETE_SQL, -1, &m_delete, nullptr) != SQLITE_OK ||
@@ -382,8 +390,37 @@ bool Preferences::QueueHasStored(const std::string& queue, int64_t id) const
     return found;
 }
 
+bool Preferences::ReserveQueueIds()
+{
+    if (m_db == nullptr || !sqlite3_get_autocommit(m_db)) return false;
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    int64_t next = 0;
+    sqlite3_stmt* read = nullptr;
+    if (sqlite3_prepare_v2(m_db, QUEUE_NEXT_ID_SQL, -1, &read, nullptr) == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW)
+        next = sqlite3_column_int64(read, 0);
+    sqlite3_finalize(read);
+    const int64_t until = std::max(next, m_nextQueuedId) + QUEUE_ID_BLOCK;
+    const std::string write = "DELETE FROM queue_ids; INSERT INTO queue_ids(next) VALUES (" + std::to_string(until) + ")";
+    if (next <= 0 || sqlite3_exec(m_db, write.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    m_nextQueuedId = until - QUEUE_ID_BLOCK;
+    m_reservedQueueIdsUntil = until;
+    return true;
+}
+
 int64_t Preferences::Enqueue(const std::string& queue, std::string text)
 {
+    if (m_db != nullptr && m_nextQueuedId >= m_reservedQueueIdsUntil && !ReserveQueueIds() && !m_reportedUnreservedIds)
+    {
+        // Ids then go on from the largest this process knows; only a second process writing the
+        // same queue at the same time could meet one of them.
+        m_reportedUnreservedIds = true;
+        Log::Warning("preferences: cannot reserve queue ids in " + m_file.string() + ": " + sqlite3_errmsg(m_db));
+    }
     const int64_t id = m_nextQueuedId++;
     Changes(queue).appended.push_back({id, std::move(text)});
     return id;

@@ -104,6 +104,8 @@ private:
     QueueChanges& Changes(const std::string& queue) const;
     bool QueueHasStored(const std::string& queue, int64_t id) const;
     bool HasQueueChanges() const;
+    // Takes the next block of queue ids from the file in a transaction of its own.
+    bool ReserveQueueIds();
 
     std::filesystem::path m_file;
     sqlite3* m_db = nullptr;
@@ -121,6 +123,8 @@ private:
     bool m_pendingDeleteAll = false;
     mutable std::map<std::string, QueueChanges> m_queues;
     int64_t m_nextQueuedId = 1;
+    int64_t m_reservedQueueIdsUntil = 0; // ids below this are this process's alone
+    bool m_reportedUnreservedIds = false;
     std::string m_openError;
     bool m_damaged = false;
     std::filesystem::path m_movedAsideTo;

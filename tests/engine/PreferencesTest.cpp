@@ -441,3 +441,17 @@ TEST_F(PreferencesTest, QueuedTextsOfAFailedOrImpossibleSaveStayPending)
     EXPECT_EQ(Texts(memoryOnly.OldestQueued("q", 10)), (std::vector<std::string>{"kept for the run"}));
     EXPECT_FALSE(memoryOnly.Save()) << "a queued text that cannot reach a disk is a failed save";
 }
+
+TEST_F(PreferencesTest, TwoProcessesSharingTheFileNeverGiveOneIdToTwoTexts)
+{
+    Preferences first(m_file);
+    Preferences second(m_file); // a second instance of the game on the same data folder
+    const int64_t mine = first.Enqueue("q", "first's");
+    const int64_t theirs = second.Enqueue("q", "second's");
+    EXPECT_NE(mine, theirs);
+    ASSERT_TRUE(first.Save());
+    ASSERT_TRUE(second.Save()) << "a clash of ids would fail this save and every later one";
+    second.Dequeue("q", {theirs});
+    ASSERT_TRUE(second.Save());
+    EXPECT_EQ(Texts(Preferences(m_file).OldestQueued("q", 10)), (std::vector<std::string>{"first's"}));
+}

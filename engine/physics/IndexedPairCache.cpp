@@ -108,15 +108,22 @@ void IndexedPairCache::BuildIndex()
     m_listsUsed = 0;
     m_indexedPairs = 0;
     m_indexed = true;
+    ++m_builds;
     btBroadphasePairArray& pairs = getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) Link(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
 }
 
-void IndexedPairCache::EnsureIndex()
+bool IndexedPairCache::UseIndex()
 {
-    if (m_indexed && m_indexedPairs == getNumOverlappingPairs()) return;
-    if (m_indexed) ++m_mismatches;
+    if (m_indexed)
+    {
+        if (m_indexedPairs == getNumOverlappingPairs()) return true;
+        ++m_mismatches;
+    }
+    else if (++m_walks <= m_walksBeforeIndex || getNumOverlappingPairs() < m_fewPairs)
+        return false;
     BuildIndex();
+    return true;
 }
 
 void IndexedPairCache::Lost()
@@ -127,7 +134,11 @@ void IndexedPairCache::Lost()
 
 void IndexedPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher)
 {
-    EnsureIndex();
+    if (!UseIndex())
+    {
+        btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+        return;
+    }
     const uint32_t list = Find(proxy);
     if (list == NONE) return;
     const std::vector<btBroadphaseProxy*>& partners = m_lists[list];
@@ -148,7 +159,11 @@ void IndexedPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatche
 
 void IndexedPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher)
 {
-    EnsureIndex();
+    if (!UseIndex())
+    {
+        btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+        return;
+    }
     const uint32_t list = Find(proxy);
     if (list == NONE) return;
     btBroadphasePairArray& pairs = getOverlappingPairArray();

@@ -19,22 +19,38 @@ namespace engine
 // pair into its place, which the walk then looks at again). The pair list, the contact
 // manifolds' order and so the whole simulation come out exactly as with Bullet's cache.
 //
-// The index of partners is built from the pair list when an object first leaves, and kept
+// The index of partners is built from the pair list once several objects have left since
+// ForgetIndex (and the list is long enough for the walks to cost more than the index), and kept
 // through the adds and removes after that until ForgetIndex: a step adds and removes pairs in
-// bulk, and keeping the index through it would cost every frame what only frames in which
-// objects leave need. If the index ever disagrees with the pair list in size it is rebuilt.
+// bulk, and keeping the index through it would cost every frame what only frames in which many
+// objects leave need; the first few to leave take Bullet's walk, which for one or two objects
+// is cheaper than building the index. If the index ever disagrees with the pair list in size it
+// is rebuilt.
 class IndexedPairCache : public btHashedOverlappingPairCache
 {
 public:
+    // Walks taken after ForgetIndex before the index is built, and the pair count below which
+    // walking stays cheaper than the index.
+    explicit IndexedPairCache(int walksBeforeIndex = 8, int fewPairs = 256)
+        : m_walksBeforeIndex(walksBeforeIndex), m_fewPairs(fewPairs)
+    {
+    }
+
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
     void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1, btDispatcher* dispatcher) override;
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
 
-    // Stops keeping the index until an object next leaves (then it is built afresh).
-    void ForgetIndex() { m_indexed = false; }
+    // Stops keeping the index until objects leave again (then it is built afresh).
+    void ForgetIndex()
+    {
+        m_indexed = false;
+        m_walks = 0;
+    }
     // Times the kept index was found out of step with the pair list (0 in a sound run).
     int Mismatches() const { return m_mismatches; }
+    // Times the index was built.
+    int Builds() const { return m_builds; }
 
 private:
     static constexpr uint32_t NONE = ~0u;
@@ -49,12 +65,16 @@ private:
     void Link(btBroadphaseProxy* a, btBroadphaseProxy* b);
     void Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b);
     void BuildIndex();
-    // Builds the index when it is not kept or has fallen out of step with the pair list.
-    void EnsureIndex();
+    // Whether to go by the index (built or rebuilt here when it should be) or by Bullet's walk.
+    bool UseIndex();
     // The index was found wrong: it is dropped (and built again when next needed).
     void Lost();
 
+    const int m_walksBeforeIndex;
+    const int m_fewPairs;
     bool m_indexed = false;
+    int m_builds = 0;
+    int m_walks = 0;
     int m_indexedPairs = 0;
     int m_mismatches = 0;
     // Open addressing by proxy address; entries stay until the index is built again, so a

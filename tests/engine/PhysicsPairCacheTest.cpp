@@ -33,7 +33,8 @@ struct Broadphase
 
     explicit Broadphase(bool useIndexed)
     {
-        if (useIndexed) indexed = std::make_unique<IndexedPairCache>();
+        // A few walks after each forgetting, then the index, however few the pairs.
+        if (useIndexed) indexed = std::make_unique<IndexedPairCache>(3, 0);
         tree = std::make_unique<btDbvtBroadphase>(indexed.get());
     }
     ~Broadphase()
@@ -123,6 +124,7 @@ TEST(IndexedPairCacheTest, KeepsThePairListOfBulletsOwnCacheThroughAddsMovesAndR
     }
     EXPECT_GT(checks, 1000) << "the boxes must overlap for the comparison to mean anything";
     EXPECT_EQ(indexed.indexed->Mismatches(), 0) << "the index fell out of step with the pair list";
+    EXPECT_GT(indexed.indexed->Builds(), 10) << "removals must have gone by the index, built afresh after forgetting";
 }
 
 // A falling pile of boxes and capsules in which bodies leave the world and come back (as a
@@ -144,7 +146,7 @@ struct World
 
     explicit World(bool useIndexed)
     {
-        if (useIndexed) indexed = std::make_unique<IndexedPairCache>();
+        if (useIndexed) indexed = std::make_unique<IndexedPairCache>(0, 0);
         broadphase = std::make_unique<btDbvtBroadphase>(indexed.get());
         world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, broadphase.get(), &solver, &config);
         world->setGravity(btVector3(0, -9.81f, 0));
@@ -218,5 +220,6 @@ TEST(IndexedPairCacheTest, BodiesLeavingAndComingBackSimulateAsWithBulletsOwnCac
     }
     EXPECT_GT(manifoldsSeen, 1000) << "the pile must touch for the comparison to mean anything";
     EXPECT_EQ(indexed.indexed->Mismatches(), 0);
+    EXPECT_GT(indexed.indexed->Builds(), 0);
 }
 } // namespace

@@ -6,7 +6,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/math/Vector3.h"
+#include "engine/ui/UiScaler.h"
 
 namespace VLGameplay
 {
@@ -26,6 +26,37 @@ float CameraAutoFit::FittedFieldOfView(float designFieldOfView, float screenRati
     return std::clamp(2.0f * std::atan(halfTan) * engine::Rad2Deg, 1e-3f, 179.0f);
 }
 
+CameraAutoFit::SafeAreaSqueeze CameraAutoFit::SqueezeIntoSafeArea(float width, float height, const engine::Rect& safe,
+                                                                  float hudTop, float hudBottom)
+{
+    // Compared exactly: a screen without insets must keep the very same projection.
+    if (width <= 0 || height <= 0 || safe == engine::Rect{0, 0, width, height}) return {};
+    if (safe.width <= 0 || safe.height <= 0) return {};
+    // A HUD that leaves no room between its rows on either screen cannot be kept clear of; keep
+    // the picture inside the safe area at least.
+    if (height - hudTop - hudBottom <= 0 || safe.height - hudTop - hudBottom <= 0) hudTop = hudBottom = 0;
+    // The clear bands as viewport fractions: on the full screen and inside the safe area.
+    const float fullLow = hudBottom / height, fullHigh = 1 - hudTop / height;
+    const float safeLow = (safe.y + hudBottom) / height, safeHigh = (safe.yMax() - hudTop) / height;
+    SafeAreaSqueeze s;
+    // One scale for both directions, so nothing is stretched; the narrower fit wins.
+    s.scale = std::min({1.0f, (safeHigh - safeLow) / (fullHigh - fullLow), safe.width / width});
+    // Shrinking about the middle moves a viewport point v to 0.5 + scale (v - 0.5); the offset
+    // then carries the middle of the full band onto the middle of the safe one.
+    const float fullMiddleY = (fullLow + fullHigh) / 2, safeMiddleY = (safeLow + safeHigh) / 2;
+    const float safeMiddleX = (safe.x + safe.width / 2) / width;
+    s.offset = engine::Vector2(safeMiddleX - 0.5f, safeMiddleY - 0.5f - s.scale * (fullMiddleY - 0.5f));
+    return s;
+}
+
+void CameraAutoFit::SetHud(engine::UiScaler* canvas, float topHeight, float bottomHeight)
+{
+    m_hudCanvas.Reset(canvas);
+    m_hudTopHeight = topHeight;
+    m_hudBottomHeight = bottomHeight;
+    if (m_fitted) Fit();
+}
+
 void CameraAutoFit::OnEnable()
 {
     if (!m_fitted) Fit();
@@ -33,7 +64,9 @@ void CameraAutoFit::OnEnable()
 
 void CameraAutoFit::OnLateUpdate()
 {
-    if (m_fitted && (engine::Screen::Width() != m_fittedWidth || engine::Screen::Height() != m_fittedHeight)) Fit();
+    if (m_fitted && (engine::Screen::Width() != m_fittedWidth || engine::Screen::Height() != m_fittedHeight ||
+                     !(engine::Screen::SafeArea() == m_fittedSafeArea)))
+        Fit();
 }
 
 void CameraAutoFit::Fit()
@@ -48,11 +81,33 @@ void CameraAutoFit::Fit()
     m_fitted = true;
     m_fittedWidth = engine::Screen::Width();
     m_fittedHeight = engine::Screen::Height();
+    m_fittedSafeArea = engine::Screen::SafeArea();
     const float ratio = float(m_fittedWidth) / float(std::max(m_fittedHeight, 1));
     camera->SetViewportRect(engine::Rect{0, 0, 1, 1});
-    camera->SetFieldOfView(FittedFieldOfView(m_designFieldOfView, ratio));
-    camera->SetOrthographicSize(m_designOrthographicSize / DesignFrame(ratio).height);
+    float fieldOfView = FittedFieldOfView(m_designFieldOfView, ratio);
+    float orthographicSize = m_designOrthographicSize / DesignFrame(ratio).height;
+
+    const engine::Vector2 screen{float(m_fittedWidth), float(m_fittedHeight)};
+    const float unit = m_hudCanvas ? m_hudCanvas->ScaleFactor(screen) : 0.0f;
+    const SafeAreaSqueeze squeeze =
+        SqueezeIntoSafeArea(screen.x, screen.y, m_fittedSafeArea, m_hudTopHeight * unit, m_hudBottomHeight * unit);
+    if (squeeze.scale != 1)
+    {
+        const float halfTan = std::tan(fieldOfView * engine::Deg2Rad * 0.5f) / squeeze.scale;
+        fieldOfView = std::clamp(2.0f * std::atan(halfTan) * engine::Rad2Deg, 1e-3f, 179.0f);
+        orthographicSize /= squeeze.scale;
+    }
+    camera->SetFieldOfView(fieldOfView);
+    camera->SetOrthographicSize(orthographicSize);
+    camera->SetImageOffset(squeeze.offset);
 }
 
-void CameraAutoFit::RegisterType() { engine::ComponentRegistry::Instance().Register<CameraAutoFit>("VLGameplay.CameraAutoFit"); }
+void CameraAutoFit::RegisterType()
+{
+    engine::ComponentRegistry::Instance()
+        .Register<CameraAutoFit>("VLGameplay.CameraAutoFit")
+        .Field("m_hudCanvas", &CameraAutoFit::m_hudCanvas)
+        .Field("m_hudTopHeight", &CameraAutoFit::m_hudTopHeight)
+        .Field("m_hudBottomHeight", &CameraAutoFit::m_hudBottomHeight);
+}
 } // namespace VLGameplay

@@ -1,11 +1,14 @@
 #pragma once
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace engine
 {
 class Camera;
-}
+class UiScaler;
+} // namespace engine
 
 namespace VLGameplay
 {
@@ -14,6 +17,11 @@ namespace VLGameplay
 // on every screen. The camera always covers the whole screen: where the screen is narrower than
 // the design, the view grows taller (more world above and below), where it is wider, the view
 // grows wider (more world to the sides), so no screen shape shows bars.
+//
+// On a screen with a safe area (a notch, a home bar) the HUD moves inward with it, so the
+// picture shrinks and slides until the band that lies clear of the HUD on the full screen lies
+// clear of it inside the safe area: everything that showed between the top and the bottom HUD
+// without insets still does, by the same margins or wider. Without insets nothing changes.
 class CameraAutoFit : public engine::Component
 {
 public:
@@ -27,10 +35,26 @@ public:
     // authored with designFieldOfView across the frame's band on this screen.
     static float FittedFieldOfView(float designFieldOfView, float screenRatio);
 
+    // How the full screen's picture is shrunk (scale, about the middle of the screen) and then
+    // slid (offset, viewport fractions) so that the band hudBottom..height - hudTop of a screen
+    // of this size lands on the same band inside the safe area (pixels, from the bottom left).
+    // Scale 1 and offset 0 for a safe area that is the whole screen.
+    struct SafeAreaSqueeze
+    {
+        float scale = 1;
+        engine::Vector2 offset{0, 0};
+    };
+    static SafeAreaSqueeze SqueezeIntoSafeArea(float width, float height, const engine::Rect& safe, float hudTop,
+                                               float hudBottom);
+
     // Fits again for the screen's current size; done once when enabled and again whenever the
-    // screen changes size (a desktop window resized, a phone turned).
+    // screen or its safe area changes (a desktop window resized, a phone turned).
     void Fit();
     bool HasFitted() const { return m_fitted; }
+
+    // The canvas the HUD is drawn on and the canvas units its top row takes below the safe
+    // area's top edge and its bottom row above the safe area's bottom edge.
+    void SetHud(engine::UiScaler* canvas, float topHeight, float bottomHeight);
 
     void OnEnable() override;
     void OnLateUpdate() override;
@@ -38,11 +62,16 @@ public:
     static void RegisterType();
 
 private:
+    engine::Ref<engine::UiScaler> m_hudCanvas;
+    float m_hudTopHeight = 0;
+    float m_hudBottomHeight = 0;
+
     bool m_fitted = false;
     // The camera as authored, before any fit.
     float m_designFieldOfView = 0;
     float m_designOrthographicSize = 0;
     int m_fittedWidth = 0;
     int m_fittedHeight = 0;
+    engine::Rect m_fittedSafeArea{};
 };
 } // namespace VLGameplay

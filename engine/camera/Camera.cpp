@@ -44,7 +44,8 @@ Vector3 Camera::WorldToViewport(const Vector3& world) const
     const Vector3 local = glm::conjugate(t.Rotation()) * (world - t.Position());
     const Vector2 half = HalfExtent();
     const float scale = m_orthographic ? 1.0f : 1.0f / SafeDepth(local.z);
-    return Vector3(local.x * scale / half.x * 0.5f + 0.5f, local.y * scale / half.y * 0.5f + 0.5f, local.z);
+    return Vector3(local.x * scale / half.x * 0.5f + 0.5f + m_imageOffset.x,
+                   local.y * scale / half.y * 0.5f + 0.5f + m_imageOffset.y, local.z);
 }
 
 Vector3 Camera::ViewportToWorld(const Vector3& viewport) const
@@ -52,7 +53,8 @@ Vector3 Camera::ViewportToWorld(const Vector3& viewport) const
     const Transform& t = GetTransform();
     const Vector2 half = HalfExtent();
     const float scale = m_orthographic ? 1.0f : viewport.z;
-    const Vector3 local((viewport.x * 2 - 1) * half.x * scale, (viewport.y * 2 - 1) * half.y * scale, viewport.z);
+    const Vector3 local(((viewport.x - m_imageOffset.x) * 2 - 1) * half.x * scale,
+                        ((viewport.y - m_imageOffset.y) * 2 - 1) * half.y * scale, viewport.z);
     return t.Position() + t.Rotation() * local;
 }
 
@@ -101,12 +103,24 @@ Matrix4 Camera::WorldToCameraMatrix() const
 
 Matrix4 Camera::ProjectionMatrix() const
 {
+    Matrix4 projection;
     if (m_orthographic)
     {
         const Vector2 half = HalfExtent();
-        return glm::ortho(-half.x, half.x, -half.y, half.y, m_nearClipPlane, m_farClipPlane);
+        projection = glm::ortho(-half.x, half.x, -half.y, half.y, m_nearClipPlane, m_farClipPlane);
     }
-    return glm::perspective(m_fieldOfView * Deg2Rad, Aspect(), m_nearClipPlane, m_farClipPlane);
+    else projection = glm::perspective(m_fieldOfView * Deg2Rad, Aspect(), m_nearClipPlane, m_farClipPlane);
+    // A viewport offset is twice as much in clip space (-1 to 1). Added to x and y as a multiple of
+    // w, so it shifts the divided result: w is 1 for the orthographic view, the depth (-z) for
+    // the perspective one.
+    if (m_imageOffset == Vector2(0, 0)) return projection;
+    const Vector2 shift = m_imageOffset * 2.0f;
+    for (int column = 0; column < 4; ++column)
+    {
+        projection[column][0] += shift.x * projection[column][3];
+        projection[column][1] += shift.y * projection[column][3];
+    }
+    return projection;
 }
 
 Camera* Camera::Main()

@@ -30,6 +30,11 @@ public:
     void SetOrthographic(bool orthographic) { m_orthographic = orthographic; }
     float OrthographicSize() const { return m_orthographicSize; }
     void SetOrthographicSize(float size) { m_orthographicSize = size; }
+    // Slides the picture across the camera's rectangle without turning the camera (a shifted
+    // lens): what would be drawn at viewport point v is drawn at v + offset. Zero unless a fit
+    // sets it; every projection below and the rays from the screen follow it.
+    const Vector2& ImageOffset() const { return m_imageOffset; }
+    void SetImageOffset(const Vector2& offset) { m_imageOffset = offset; }
 
     // The camera's rectangle on the screen, in pixels.
     Rect PixelRect() const;
@@ -71,6 +76,7 @@ private:
     Rect m_rect{0, 0, 1, 1};
     bool m_orthographic = false;
     float m_orthographicSize = 5.0f;
+    Vector2 m_imageOffset{0, 0};
 };
 
 // Registers Camera with the content registry.

@@ -68,11 +68,14 @@ TEST_F(CameraTest, ProjectionsRoundTrip)
         bool orthographic;
         Rect viewport;
         Vector3 position, euler;
+        Vector2 imageOffset{0, 0};
     };
     const Case cases[] = {
         {"perspective, full screen", false, {0, 0, 1, 1}, {0, 10, -8}, {40, 0, 0}},
         {"perspective, letterboxed", false, {0, 0.1f, 1, 0.8f}, {3, 12, -5}, {55, -20, 5}},
         {"orthographic", true, {0.05f, 0, 0.9f, 1}, {0, 20, 0}, {90, 0, 0}},
+        {"perspective, picture shifted", false, {0, 0, 1, 1}, {0, 10, -8}, {40, 0, 0}, {0.03f, -0.07f}},
+        {"orthographic, picture shifted", true, {0.05f, 0, 0.9f, 1}, {0, 20, 0}, {90, 0, 0}, {-0.02f, 0.05f}},
     };
     const Vector3 points[] = {{0, 0, 0}, {2.5f, 1, 3}, {-4, 0.5f, 6}};
     for (const Case& c : cases)
@@ -81,6 +84,11 @@ TEST_F(CameraTest, ProjectionsRoundTrip)
         Camera& cam = MakeCamera(c.what, c.position, c.euler);
         cam.SetOrthographic(c.orthographic);
         cam.SetViewportRect(c.viewport);
+        cam.SetImageOffset(c.imageOffset);
+        // What the camera looks straight at sits at the middle of its rectangle, moved by the offset.
+        const Transform& t = cam.GetTransform();
+        ExpectNear(cam.WorldToViewport(t.Position() + t.Forward() * 9.0f),
+                   Vector3(0.5f + c.imageOffset.x, 0.5f + c.imageOffset.y, 9), 1e-5f, "straight ahead");
         for (const Vector3& p : points)
         {
             const Vector3 v = cam.WorldToViewport(p);

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cmath>
-#include <type_traits>
 
 #include "engine/platform/Window.h"
 
@@ -108,73 +106,25 @@ std::vector<Rect> LaunchScreen::TitleBlocks(const std::string& title, int width,
     return blocks;
 }
 
-namespace
-{
-// Looked up through SDL like the window's own GL calls: the context is the only thing that
-// exists when the launch screen is drawn.
-struct ClearCalls
-{
-    void (*clearColor)(GLfloat, GLfloat, GLfloat, GLfloat) = nullptr;
-    void (*clear)(GLbitfield) = nullptr;
-    void (*enable)(GLenum) = nullptr;
-    void (*disable)(GLenum) = nullptr;
-    void (*viewport)(GLint, GLint, GLsizei, GLsizei) = nullptr;
-    void (*scissor)(GLint, GLint, GLsizei, GLsizei) = nullptr;
-
-    bool Find()
-    {
-        auto find = [](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_GL_GetProcAddress(name));
-            return function != nullptr;
-        };
-        return find(clearColor, "glClearColor") && find(clear, "glClear") && find(enable, "glEnable") &&
-               find(disable, "glDisable") && find(viewport, "glViewport") && find(scissor, "glScissor");
-    }
-    void Clear(const Color& c)
-    {
-        clearColor(c.r, c.g, c.b, 1);
-        clear(GL_COLOR_BUFFER_BIT);
-    }
-    void ClearInside(const Rect& r, const Color& c)
-    {
-        scissor(GLint(std::lround(r.x)), GLint(std::lround(r.y)), GLsizei(std::lround(r.width)),
-                GLsizei(std::lround(r.height)));
-        Clear(c);
-    }
-};
-} // namespace
-
 void LaunchScreen::ShowBackdrop(Window& window, const Color& backdrop)
 {
-    ClearCalls gl;
-    if (!gl.Find()) return;
+    // Looked up through SDL like the window's own GL calls: the context is the only thing that
+    // exists at this point.
+    using ClearColorFn = void (*)(GLfloat, GLfloat, GLfloat, GLfloat);
+    using ClearFn = void (*)(GLbitfield);
+    using CapabilityFn = void (*)(GLenum);
+    using ViewportFn = void (*)(GLint, GLint, GLsizei, GLsizei);
+    auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
+    auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
+    auto disable = reinterpret_cast<CapabilityFn>(SDL_GL_GetProcAddress("glDisable"));
+    auto viewport = reinterpret_cast<ViewportFn>(SDL_GL_GetProcAddress("glViewport"));
+    if (!clearColor || !clear || !disable || !viewport) return;
     int w = 0, h = 0;
     window.DrawableSize(w, h);
-    gl.viewport(0, 0, w, h);
-    gl.disable(GL_SCISSOR_TEST);
-    gl.Clear(backdrop);
-    window.Swap();
-}
-
-void LaunchScreen::ShowTitle(Window& window, const std::string& title, const Color& backdrop, const Color& ink)
-{
-    ClearCalls gl;
-    if (!gl.Find()) return;
-    int w = 0, h = 0;
-    window.DrawableSize(w, h);
-    const Rect screen = window.ScreenRect();
-    gl.viewport(0, 0, w, h);
-    gl.disable(GL_SCISSOR_TEST);
-    gl.Clear(Color(0, 0, 0, 1));
-    gl.enable(GL_SCISSOR_TEST);
-    gl.ClearInside(screen, backdrop);
-    for (Rect r : TitleBlocks(title, int(screen.width), int(screen.height)))
-    {
-        r.x += screen.x;
-        r.y += screen.y;
-        gl.ClearInside(r, ink);
-    }
-    gl.disable(GL_SCISSOR_TEST);
+    viewport(0, 0, w, h);
+    disable(GL_SCISSOR_TEST);
+    clearColor(backdrop.r, backdrop.g, backdrop.b, 1);
+    clear(GL_COLOR_BUFFER_BIT);
     window.Swap();
 }
 } // namespace engine

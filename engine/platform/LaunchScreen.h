@@ -10,12 +10,12 @@ class Window;
 
 // What a player sees the moment the window opens, while the renderer, the sound and the first
 // scene get ready behind it (the launch screen a phone shows), in two frames: first the
-// backdrop colour alone, then the backdrop over the game's screen, black beside it, and the
-// window's title in block letters of the ink colour across the middle. Both are drawn with
-// clears alone: no shader program, no buffer, none of the renderer's objects. The backdrop
-// frame costs what an empty frame does; the title's frame costs the software renderer a few
-// milliseconds more (its first clear inside a box sets up a drawing path of its own), which the
-// player spends already looking at the backdrop.
+// backdrop colour alone, drawn with a clear (no shader program, no buffer, none of the
+// renderer's objects: it costs what an empty frame does); then, once the renderer is made, the
+// backdrop over the game's screen, black beside it, and the window's title in block letters of
+// the ink colour across the middle (GlRenderBackend::DrawStill with TitleBlocks). The title
+// is not drawn with clears inside boxes: the software renderer sets up a drawing path of its
+// own for the first such clear, which cost about 5 ms and 3 MB that the game never uses again.
 class LaunchScreen
 {
 public:
@@ -28,7 +28,5 @@ public:
 
     // The first frame: the whole drawable in the backdrop colour, shown.
     static void ShowBackdrop(Window& window, const Color& backdrop);
-    // The second: the title over the backdrop on the game's screen, shown.
-    static void ShowTitle(Window& window, const std::string& title, const Color& backdrop, const Color& ink);
 };
 } // namespace engine

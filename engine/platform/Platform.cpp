@@ -60,7 +60,6 @@ std::unique_ptr<Platform> Platform::Open(App& app, const Options& options, std::
     LaunchScreen::ShowBackdrop(*p->m_window, options.launchBackdrop);
     Log::Info("Renderer: first frame shown " + std::to_string(int((Seconds() - s_processStart) * 1000)) +
               " ms after start (the launch screen's backdrop) on " + p->m_window->ContextDescription());
-    LaunchScreen::ShowTitle(*p->m_window, options.window.title, options.launchBackdrop, options.launchInk);
     // The sound device opens on a worker from here on, while the renderer and the first scene
     // are made; the first sound waits for it if it is not open yet.
     std::unique_ptr<OpeningAudioBackend> audio;
@@ -82,6 +81,13 @@ std::unique_ptr<Platform> Platform::Open(App& app, const Options& options, std::
     engine::Renderer& renderer = app.Service<engine::Renderer>();
     renderer.SetBackend(std::move(backend));
     p->SyncScreenSize();
+    // The launch screen's second frame, with its title: drawn with the interface's program,
+    // which the game's first frame needs anyway.
+    const Rect screen = p->m_window->ScreenRect();
+    p->m_renderer->DrawStill(options.launchBackdrop,
+                             LaunchScreen::TitleBlocks(options.window.title, int(screen.width), int(screen.height)),
+                             options.launchInk);
+    p->m_window->Swap();
     renderer.SetViewSource([] {
         // Without a camera: a portrait view from above and behind the origin.
         RenderView fallback;

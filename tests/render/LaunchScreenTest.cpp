@@ -7,6 +7,7 @@
 
 #include "engine/platform/LaunchScreen.h"
 #include "engine/platform/Window.h"
+#include "engine/render/gl/GlRenderBackend.h"
 
 using namespace engine;
 
@@ -80,9 +81,10 @@ TEST(LaunchScreenTest, TitlesOfAnyLengthStayOnTheScreen)
 }
 
 // What the player sees first, read back from each frame shown (offscreen, whose surface keeps
-// the frame after it is shown): the backdrop everywhere; then the title's ink on one of its
-// blocks, the backdrop around it, black beside a screen narrower than the window.
-TEST(LaunchScreenTest, TheShownFrameHoldsTheBackdropAndTheTitle)
+// the frame after it is shown): the backdrop everywhere; then the title's ink on its blocks,
+// the backdrop around them, black beside a screen narrower than the window. The title's frame
+// is not one of the game's frames.
+TEST(LaunchScreenTest, TheShownFramesHoldTheBackdropAndThenTheTitle)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Window::Options options;
@@ -100,16 +102,27 @@ TEST(LaunchScreenTest, TheShownFrameHoldsTheBackdropAndTheTitle)
         return std::vector<int>{p[0], p[1], p[2]};
     };
     const Color backdrop(0.62f, 0.80f, 0.92f, 1), ink(0.09f, 0.15f, 0.27f, 1);
+    const std::vector<int> backdropPixel{158, 204, 235}, inkPixel{23, 38, 69}, black{0, 0, 0};
     LaunchScreen::ShowBackdrop(*window, backdrop);
-    EXPECT_EQ(pixel(5, 5), (std::vector<int>{158, 204, 235})) << "the first frame: the backdrop everywhere";
-    LaunchScreen::ShowTitle(*window, "Dartline", backdrop, ink);
+    EXPECT_EQ(pixel(5, 5), backdropPixel) << "the first frame: the backdrop everywhere";
+
+    auto backend = GlRenderBackend::Create(window->IsGles(), error);
+    ASSERT_TRUE(backend) << error;
+    int w = 0, h = 0;
+    window->DrawableSize(w, h);
     const Rect screen = window->ScreenRect();
+    backend->SetTarget(w, h, screen);
     const auto blocks = LaunchScreen::TitleBlocks("Dartline", int(screen.width), int(screen.height));
     ASSERT_FALSE(blocks.empty());
-    const Rect& first = blocks.front();
-    EXPECT_EQ(pixel(screen.x + first.x + first.width / 2, screen.y + first.y + first.height / 2),
-              (std::vector<int>{23, 38, 69}))
-        << "the title's ink";
-    EXPECT_EQ(pixel(screen.x + 5, screen.y + 5), (std::vector<int>{158, 204, 235})) << "the backdrop";
-    EXPECT_EQ(pixel(screen.x / 2, screen.height / 2), (std::vector<int>{0, 0, 0})) << "beside the screen";
+    backend->DrawStill(backdrop, blocks, ink);
+    window->Swap();
+    EXPECT_EQ(backend->FramesDrawn(), 0);
+    for (const Rect* b : {&blocks.front(), &blocks.back()})
+    {
+        EXPECT_EQ(pixel(screen.x + b->x + b->width / 2, screen.y + b->y + b->height / 2), inkPixel) << "the title's ink";
+        EXPECT_EQ(pixel(screen.x + b->x + 0.5f, screen.y + b->y + 0.5f), inkPixel) << "a block's corner";
+        EXPECT_EQ(pixel(screen.x + b->x - 0.5f, screen.y + b->y + 0.5f), backdropPixel) << "left of a block";
+    }
+    EXPECT_EQ(pixel(screen.x + 5, screen.y + 5), backdropPixel) << "the backdrop";
+    EXPECT_EQ(pixel(screen.x / 2, screen.height / 2), black) << "beside the screen";
 }

@@ -625,6 +625,17 @@ void GlRenderBackend::EndFrame()
     ++m_framesDrawn;
 }
 
+void GlRenderBackend::DrawStill(const Color& background, const std::vector<Rect>& rects, const Color& color)
+{
+    RenderView view;
+    view.clearColor = background;
+    BeginFrame(view);
+    for (const Rect& r : rects) DrawRect(r, color, 0);
+    const int64_t counted = m_framesDrawn;
+    EndFrame();
+    m_framesDrawn = counted;
+}
+
 void GlRenderBackend::Capture()
 {
     m_captured.resize(size_t(m_width) * size_t(m_height) * 4);

@@ -57,6 +57,10 @@ public:
     void DrawText(const TextBlock& text) override;
     void EndFrame() override;
 
+    // A still frame that is not one of the game's (FramesDrawn does not count it): the
+    // background over the screen, black beside it, and flat rectangles (pixels from the
+    // screen's bottom left) of one colour on top, drawn with the interface's program.
+    void DrawStill(const Color& background, const std::vector<Rect>& rects, const Color& color);
     // Copies the frame just drawn (before the buffers are swapped) for ReadPixels.
     void Capture();
     // The last captured frame, RGBA, bottom row first (black before the first capture).

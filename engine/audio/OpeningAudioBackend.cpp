@@ -1,6 +1,7 @@
 #include "engine/audio/OpeningAudioBackend.h"
 
-#include <chrono>
+#include <algorithm>
+#include <iterator>
 
 #include "engine/audio/NullAudioBackend.h"
 
@@ -22,9 +23,10 @@ OpeningAudioBackend::~OpeningAudioBackend()
     if (m_opening.valid()) m_opening.wait();
 }
 
-AudioBackend& OpeningAudioBackend::Settle()
+void OpeningAudioBackend::Settle(bool wait)
 {
-    if (m_device) return *m_device;
+    if (m_device) return;
+    if (!wait && m_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     Opened opened = m_opening.get();
     m_hasDevice = opened.device != nullptr;
     if (m_hasDevice) m_device = std::move(opened.device);
@@ -33,62 +35,116 @@ AudioBackend& OpeningAudioBackend::Settle()
         m_device = std::make_unique<NullAudioBackend>();
         if (m_onFailure) m_onFailure(opened.error);
     }
-    return *m_device;
+    // The kept sounds start in the order they were asked for; what they waited counts against
+    // their delay.
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& [id, kept] : m_kept)
+    {
+        const double waited = std::chrono::duration<double>(now - kept.askedAt).count();
+        const uint64_t waitedSamples = uint64_t(std::max(0.0, waited) * OUTPUT_SAMPLE_RATE);
+        const uint64_t delay = kept.delaySamples > waitedSamples ? kept.delaySamples - waitedSamples : 0;
+        const VoiceId voice = m_device->Play(kept.clip, kept.volume, kept.pitch, kept.loop, delay);
+        if (voice && kept.paused) m_device->Pause(voice);
+        m_startedAs[id] = voice;
+    }
+    m_kept.clear();
 }
 
 bool OpeningAudioBackend::WaitForDevice()
 {
-    Settle();
+    Settle(true);
     return m_hasDevice;
+}
+
+AudioBackend::VoiceId OpeningAudioBackend::OnDevice(VoiceId voice) const
+{
+    if (voice < FIRST_KEPT_ID) return voice;
+    auto it = m_startedAs.find(voice);
+    return it == m_startedAs.end() ? 0 : it->second;
+}
+
+OpeningAudioBackend::Kept* OpeningAudioBackend::FindKept(VoiceId voice)
+{
+    auto it = m_kept.find(voice);
+    return it == m_kept.end() ? nullptr : &it->second;
 }
 
 AudioBackend::VoiceId OpeningAudioBackend::Play(const AudioClipPtr& clip, float volume, float pitch, bool loop,
                                                 uint64_t delaySamples)
 {
-    return Settle().Play(clip, volume, pitch, loop, delaySamples);
+    Settle(false);
+    if (m_device) return m_device->Play(clip, volume, pitch, loop, delaySamples);
+    if (!clip || pitch <= 0) return 0;
+    const VoiceId id = m_nextKeptId++;
+    m_kept.emplace(id, Kept{clip, volume, pitch, loop, false, delaySamples, std::chrono::steady_clock::now()});
+    return id;
 }
 
-// Before the device is settled no voice has been made, so a voice id names nothing yet.
 void OpeningAudioBackend::SetVolume(VoiceId voice, float volume)
 {
-    if (m_device) m_device->SetVolume(voice, volume);
+    if (Kept* k = FindKept(voice)) k->volume = volume;
+    else if (m_device) m_device->SetVolume(OnDevice(voice), volume);
 }
 
 void OpeningAudioBackend::SetPitch(VoiceId voice, float pitch)
 {
-    if (m_device) m_device->SetPitch(voice, pitch);
+    if (Kept* k = FindKept(voice))
+    {
+        if (pitch > 0) k->pitch = pitch;
+    }
+    else if (m_device)
+        m_device->SetPitch(OnDevice(voice), pitch);
 }
 
 void OpeningAudioBackend::SetLoop(VoiceId voice, bool loop)
 {
-    if (m_device) m_device->SetLoop(voice, loop);
+    if (Kept* k = FindKept(voice)) k->loop = loop;
+    else if (m_device) m_device->SetLoop(OnDevice(voice), loop);
 }
 
 void OpeningAudioBackend::Pause(VoiceId voice)
 {
-    if (m_device) m_device->Pause(voice);
+    if (Kept* k = FindKept(voice)) k->paused = true;
+    else if (m_device) m_device->Pause(OnDevice(voice));
 }
 
 void OpeningAudioBackend::Resume(VoiceId voice)
 {
-    if (m_device) m_device->Resume(voice);
+    if (Kept* k = FindKept(voice)) k->paused = false;
+    else if (m_device) m_device->Resume(OnDevice(voice));
 }
 
 void OpeningAudioBackend::Stop(VoiceId voice)
 {
-    if (m_device) m_device->Stop(voice);
+    if (m_kept.erase(voice)) return;
+    if (m_device) m_device->Stop(OnDevice(voice));
 }
 
 AudioBackend::VoiceState OpeningAudioBackend::State(VoiceId voice) const
 {
-    return m_device ? m_device->State(voice) : VoiceState::Stopped;
+    if (auto it = m_kept.find(voice); it != m_kept.end())
+    {
+        // Kept: it sounds (or waits for its delay) as soon as the device is there.
+        if (it->second.paused) return VoiceState::Paused;
+        return it->second.delaySamples > 0 ? VoiceState::Scheduled : VoiceState::Playing;
+    }
+    const VoiceId onDevice = OnDevice(voice);
+    return m_device && onDevice ? m_device->State(onDevice) : VoiceState::Stopped;
 }
 
-double OpeningAudioBackend::Position(VoiceId voice) const { return m_device ? m_device->Position(voice) : 0; }
+double OpeningAudioBackend::Position(VoiceId voice) const
+{
+    const VoiceId onDevice = OnDevice(voice);
+    return m_device && onDevice ? m_device->Position(onDevice) : 0;
+}
 
 void OpeningAudioBackend::Update(double deltaSeconds)
 {
-    if (!m_device && m_opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Settle();
-    if (m_device) m_device->Update(deltaSeconds);
+    Settle(false);
+    if (!m_device) return;
+    m_device->Update(deltaSeconds);
+    // A kept sound's voice that has ended is never asked about again as a voice that sounds.
+    for (auto it = m_startedAs.begin(); it != m_startedAs.end();)
+        it = m_device->State(it->second) == VoiceState::Stopped ? m_startedAs.erase(it) : std::next(it);
 }
 } // namespace engine

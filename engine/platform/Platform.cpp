@@ -61,7 +61,7 @@ std::unique_ptr<Platform> Platform::Open(App& app, const Options& options, std::
     Log::Info("Renderer: first frame shown " + std::to_string(int((Seconds() - s_processStart) * 1000)) +
               " ms after start (the launch screen's backdrop) on " + p->m_window->ContextDescription());
     // The sound device opens on a worker from here on, while the renderer and the first scene
-    // are made; the first sound waits for it if it is not open yet.
+    // are made; sounds asked for before it is open start when it is.
     std::unique_ptr<OpeningAudioBackend> audio;
     if (options.audio)
         audio = std::make_unique<OpeningAudioBackend>(

@@ -45,7 +45,7 @@ while IFS='|' read -r case code want count; do
     echo "case $case: expected exit $code, $count problems and /$want/, got exit $got:"; cat "$WORK/out.txt"; fail=1
   fi
 done <<'CASES'
-leaves|1|enemy Green EnemyGreen is out of view or under the HUD at 9:16 .* at 0\.[0-9]+ s|3
+leaves|1|enemy Green EnemyGreen is out of view or under the HUD at 9:16 .* at 0\.[0-9]+ s|4
 parks|1|crate CrateBlue is hidden behind enemy Green EnemyGreen from the camera from 0\.[0-9]+ s on|1
 passes|0|0 with problems|0
 CASES

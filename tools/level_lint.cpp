@@ -1,7 +1,8 @@
 // level_lint: checks every shipped level scene of the play order and names each problem:
 //   - every thrower, enemy and crate inside the camera's view, clear of the top HUD band, at the
-//     three screen shapes 1080x1920, 1080x2340 and 1536x2048 (the camera as the main scene has
-//     it, fitted to each shape);
+//     three screen shapes 1080x1920, 1080x2340 and 1536x2048 and on the 1080x2340 one with a
+//     notch and a home bar (the camera as the main scene has it, fitted to each shape and safe
+//     area; the HUD band hangs from the safe area's top);
 //   - nothing hidden behind another object from the camera (a thrower's or enemy's head, a
 //     crate's near top edge, seen past every other piece and wall);
 //   - moving pieces (slides, turns, sequences, riders on tracks) sampled over the time the level
@@ -33,8 +34,10 @@ struct Shape
 {
     const char* name;
     int width, height;
+    float top = 0, bottom = 0; // pixels a notch and a home bar cover
 };
-constexpr Shape SHAPES[] = {{"9:16", 1080, 1920}, {"19.5:9", 1080, 2340}, {"3:4", 1536, 2048}};
+constexpr Shape SHAPES[] = {
+    {"9:16", 1080, 1920}, {"19.5:9", 1080, 2340}, {"3:4", 1536, 2048}, {"19.5:9 notched", 1080, 2340, 180, 100}};
 // The level badge and the buttons beside it reach this far down the 1080x1920 reference canvas.
 constexpr float HUD_BOTTOM = 280;
 
@@ -89,6 +92,8 @@ struct Camera
 {
     Vector3 position{0, 0, 0}, rotation{0, 0, 0};
     float fieldOfView = 60;
+    // How far the HUD's rows reach into the picture, as the camera fit is told (canvas units).
+    float hudTopHeight = 0, hudBottomHeight = 0;
 };
 
 bool ReadMainCamera(Camera& out, std::string& error)
@@ -109,7 +114,15 @@ bool ReadMainCamera(Camera& out, std::string& error)
         out.position = Vector3(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
         out.rotation = Vector3(r[0].get<float>(), r[1].get<float>(), r[2].get<float>());
         for (const auto& c : o.at("components"))
-            if (c.value("type", "") == "Camera" && c.contains("fieldOfView")) out.fieldOfView = c["fieldOfView"].get<float>();
+        {
+            const std::string type = c.value("type", "");
+            if (type == "Camera" && c.contains("fieldOfView")) out.fieldOfView = c["fieldOfView"].get<float>();
+            if (type == "VLGameplay.CameraAutoFit")
+            {
+                out.hudTopHeight = c.value("m_hudTopHeight", 0.0f);
+                out.hudBottomHeight = c.value("m_hudBottomHeight", 0.0f);
+            }
+        }
         return true;
     }
     error = "the main scene has no Main Camera";
@@ -145,19 +158,23 @@ public:
         scaler.SetReferenceResolution(engine::Vector2(1080, 1920));
         scaler.SetMatchWidthOrHeight(0.5f);
         session.App().KeepAcrossSceneLoads(ui);
+        fit.SetHud(&scaler, authored.hudTopHeight, authored.hudBottomHeight);
         // The camera stands still and only its field of view follows the screen's shape: each
         // shape's projection is taken once, and the eye is the same for all of them.
         for (const Shape& shape : SHAPES)
         {
             engine::Screen::SetSize(shape.width, shape.height);
+            engine::Screen::SetSafeArea({0, shape.bottom, float(shape.width), float(shape.height) - shape.top - shape.bottom});
             fit.Fit();
             View v;
             v.shape = &shape;
-            v.hudTop = float(shape.height) - HUD_BOTTOM * scaler.ScaleFactor(engine::Vector2(shape.width, shape.height));
+            v.hudTop = float(shape.height) - shape.top -
+                       HUD_BOTTOM * scaler.ScaleFactor(engine::Vector2(shape.width, shape.height));
             v.toClip = m_camera->ProjectionMatrix() * m_camera->WorldToCameraMatrix();
             m_views.push_back(v);
         }
         engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
+        engine::Screen::SetSafeArea({0, 0, float(engine::Screen::DEFAULT_WIDTH), float(engine::Screen::DEFAULT_HEIGHT)});
         fit.Fit();
         m_eye = m_camera->GetTransform().Position();
     }
@@ -302,7 +319,8 @@ private:
                         const glm::vec4 clip = view.toClip * glm::vec4(p, 1);
                         const float x = clip.x / clip.w, y = clip.y / clip.w;
                         const float screenY = (y * 0.5f + 0.5f) * height;
-                        if (clip.w > 0 && x >= -1 && x <= 1 && y >= -1 && screenY <= view.hudTop) continue;
+                        if (clip.w > 0 && x >= -1 && x <= 1 && screenY >= view.shape->bottom && screenY <= view.hudTop)
+                            continue;
                         char text[96];
                         std::snprintf(text, sizeof text, " (%.2f, %.2f, %.2f)", p.x, p.y, p.z);
                         where = text;

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ColumnLayout.h"
+#include "engine/ui/FitIntoGap.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -22,5 +23,6 @@ void RegisterUiComponents()
     Button::RegisterType();
     CanvasGroup::RegisterType();
     ColumnLayout::RegisterType();
+    FitIntoGap::RegisterType();
 }
 } // namespace engine

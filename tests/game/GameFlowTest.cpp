@@ -64,7 +64,11 @@ protected:
             WriteContent(std::string("scenes/") + name + ".json", LevelScene(name));
         WriteContent("scenes/Main.json",
                      {{"objects",
-                       {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}, {{"type", "UiScaler"}}}}},
+                       {{{"name", "Canvas"},
+                         {"components",
+                          {{{"type", "Canvas"}},
+                           // as the shipped scene scales it, so other screen shapes lay out as they ship
+                           {{"type", "UiScaler"}, {"m_referenceResolution", {1080, 1920}}, {"m_matchWidthOrHeight", 0.5}}}}},
                         {{"name", "Scenario"},
                          {"components", {{{"type", "ScenarioManager"}, {"m_loader", 1}, {"m_loopedLevelbuffer", 10}}}}},
                         {{"name", "Game"}, {"components", {{{"type", "GameManager"}, {"m_canvas", "Canvas"}}}}}}}});
@@ -325,5 +329,63 @@ TEST_F(GameFlowTest, LevelCompleteCoinsAndLeaderboardKeepInsideTheSafeArea)
         };
         EXPECT_NEAR(RectOf("SafeArea/CoinCounter").yMax(), c.top - 40, 0.5f);
         EXPECT_NEAR(RectOf("SafeArea/Leaderboard").y, c.bottom + 40, 0.5f);
+    }
+}
+
+TEST_F(GameFlowTest, LevelCompleteScreenFitsEveryScreenShape)
+{
+    // 9:16, 19.5:9 and 3:4, each bare and with a notch and a home bar (insets in pixels).
+    struct Case
+    {
+        int width, height, top, bottom;
+    };
+    const Case cases[] = {{1080, 1920, 0, 0}, {540, 960, 0, 0},   {540, 960, 60, 30},  {540, 1170, 0, 0},
+                          {540, 1170, 90, 50}, {720, 960, 0, 0}, {720, 960, 24, 20}, {1080, 1440, 60, 40}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " insets " + std::to_string(c.top) + "," +
+                     std::to_string(c.bottom));
+        m_app.reset();
+        m_app = std::make_unique<engine::App>();
+        engine::Screen::SetSize(c.width, c.height);
+        const engine::Rect safe{0, float(c.bottom), float(c.width), float(c.height - c.top - c.bottom)};
+        engine::Screen::SetSafeArea(safe);
+        StartGame();
+        Win();
+        RunSeconds(1.1f);
+        LevelCompleteScreen* screen = Current<LevelCompleteScreen>();
+        ASSERT_NE(screen, nullptr);
+        std::map<std::string, engine::Rect> rects;
+        for (const char* path : {"Card", "Band", "Title", "UpgradeButton", "ContinueButton", "SafeArea/CoinCounter",
+                                 "SafeArea/Leaderboard"})
+        {
+            engine::Transform* t = screen->GetTransform().Find(path);
+            ASSERT_NE(t, nullptr) << path;
+            rects[path] = engine::UiRect::ScreenRectOf(*t);
+        }
+        auto Overlap = [](const engine::Rect& a, const engine::Rect& b) {
+            const float x = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
+            const float y = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
+            return x > 0 && y > 0 ? std::min(x, y) : 0.0f;
+        };
+        const std::pair<const char*, const char*> apart[] = {
+            {"SafeArea/CoinCounter", "Card"},          {"SafeArea/CoinCounter", "Band"},
+            {"SafeArea/CoinCounter", "Title"},         {"SafeArea/Leaderboard", "Card"},
+            {"SafeArea/Leaderboard", "ContinueButton"}, {"SafeArea/Leaderboard", "UpgradeButton"},
+            {"UpgradeButton", "ContinueButton"}};
+        for (const auto& [a, b] : apart)
+            EXPECT_EQ(Overlap(rects[a], rects[b]), 0.0f) << a << " covers " << b;
+        for (const char* button : {"UpgradeButton", "ContinueButton"})
+        {
+            const engine::Rect& r = rects[button];
+            EXPECT_TRUE(r.x >= safe.x && r.xMax() <= safe.xMax() && r.y >= safe.y && r.yMax() <= safe.yMax())
+                << button << " leaves the safe area";
+        }
+        // Where the authored layout fits it is drawn as authored: 920 x 1180 at 1 pixel a unit.
+        if (c.width == 1080 && c.height == 1920)
+        {
+            EXPECT_FLOAT_EQ(rects["Card"].height, 1180.0f);
+            EXPECT_FLOAT_EQ(rects["Card"].y, 960.0f + 170.0f - 590.0f);
+        }
     }
 }

@@ -62,7 +62,14 @@ void FitIntoGap::Fit()
         }
     const Rect box = UiRect::CanvasRectOf(frame->GetTransform());
     if (box.height <= 0) return;
+    // A side with no neighbour keeps to the canvas's edge.
     float top = box.yMax(), bottom = box.y;
+    if (const UiRect* rect = frame->GetComponent<UiRect>(); rect && rect->GetCanvas())
+    {
+        const Rect area = rect->GetCanvas()->RootCanvas()->RootRect();
+        top = area.yMax();
+        bottom = area.y;
+    }
     if (SceneObject* above = m_above.Get(); above && above->IsActiveInTree())
         top = UiRect::CanvasRectOf(above->GetTransform()).y - m_gap;
     if (SceneObject* below = m_below.Get(); below && below->IsActiveInTree())

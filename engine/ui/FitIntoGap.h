@@ -12,7 +12,8 @@ namespace engine
 // by its frame's rectangle, stays below the bottom edge of m_above and above the top edge of
 // m_below, m_gap canvas units clear of each. When the room is shorter than the frame the group
 // shrinks about the frame's centre; it never grows. It moves only as far as it must, so where
-// the authored place fits nothing changes. A missing neighbour leaves that side free.
+// the authored place fits nothing changes. A side without a neighbour (none named, or
+// inactive) keeps to the canvas's edge.
 //
 // The group is a list rather than a parent so that the members keep their paths; each member is
 // moved and scaled through its transform (a UiRect scales about its pivot), from the transform it

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ColumnLayout.h"
+#include "engine/ui/FitIntoGap.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
@@ -397,4 +398,61 @@ TEST_F(UiTest, ColumnStacksItsRowsAgainOnlyWhenARowTheSpacingOrTheSafeAreaChange
         if (rows[1]->Owner().ActiveSelf()) Nudge();
     }
     Screen::SetSafeArea({0, 0, 1080, 1920});
+}
+
+TEST_F(UiTest, FitIntoGapShrinksAndSlidesTheGroupIntoTheRoomAndBack)
+{
+    Canvas& canvas = MakeCanvas("Canvas");
+    UiRect& frame = MakeElement("Frame", canvas, {540, 960}, {400, 800}); // 560 .. 1360
+    int clicks = 0;
+    Button& button = MakeButton("Button", canvas, {540, 660}, {200, 100}, clicks);
+    UiRect& inside = MakeElement("Label", button, {100, 50}, {100, 40}); // a child follows its member
+    UiRect& above = MakeElement("Above", canvas, {540, 1700}, {1080, 100}); // bottom edge 1650
+    UiRect& below = MakeElement("Below", canvas, {540, 300}, {1080, 200});  // top edge 400
+    FitIntoGap& fit = canvas.Owner().AddComponent<FitIntoGap>();
+    auto RefTo = [](Component& c) { return Ref<SceneObject>(&c.Owner()); };
+    fit.m_frame = RefTo(frame);
+    fit.m_members = {RefTo(frame), RefTo(button)};
+    fit.m_above = RefTo(above);
+    fit.m_below = RefTo(below);
+    fit.m_gap = 10;
+
+    struct Case
+    {
+        const char* what;
+        float aboveBottom;
+        bool belowActive;
+        float scale;
+        Rect frame, button;
+    };
+    const Case cases[] = {
+        {"room to spare: as authored", 1650, true, 1, {340, 560, 400, 800}, {440, 610, 200, 100}},
+        {"the top comes down: slides only", 1300, true, 1, {340, 490, 400, 800}, {440, 540, 200, 100}},
+        {"room of 400: half size, centred in it", 820, true, 0.5f, {440, 410, 200, 400}, {490, 435, 100, 50}},
+        {"no neighbour below: slides down instead", 820, false, 1, {340, 10, 400, 800}, {440, 60, 200, 100}},
+        {"room again: back as authored", 1650, true, 1, {340, 560, 400, 800}, {440, 610, 200, 100}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        above.SetAnchoredPosition({540, c.aboveBottom + 50});
+        below.Owner().SetActive(c.belowActive);
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(fit.FittedScale(), c.scale);
+        ExpectRect(frame.CanvasRect(), c.frame.x, c.frame.y, c.frame.width, c.frame.height, "frame");
+        ExpectRect(button.GetComponent<UiRect>()->CanvasRect(), c.button.x, c.button.y, c.button.width, c.button.height,
+                   "button");
+        const Rect b = c.button;
+        ExpectRect(inside.CanvasRect(), b.x + b.width * 0.25f, b.y + b.height * 0.3f, b.width * 0.5f, b.height * 0.4f,
+                   "the button's child");
+    }
+
+    // A press lands where the button is drawn, not where it was authored.
+    above.SetAnchoredPosition({540, 870});
+    RunFrames(1);
+    const Rect drawn = button.GetComponent<UiRect>()->ScreenRect();
+    Tap({drawn.x + drawn.width / 2, drawn.y + drawn.height / 2});
+    EXPECT_EQ(clicks, 1);
+    Tap({540, 680}); // the authored centre, now outside the button
+    EXPECT_EQ(clicks, 1);
 }

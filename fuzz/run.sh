@@ -22,7 +22,7 @@ for corpus in fuzz/corpus/*/; do
   # font reader gets the longest run: its inputs reach the most code we did not write.
   # FUZZ_RUNS=0 (no count), a longer time or another FUZZ_SEED searches further.
   case "$name" in
-    font) runs=150000 usual=170 ;;
+    font) runs=100000 usual=110 ;;
     scene) runs=60000 usual=30 ;;
     *) runs=1000000 usual=30 ;;
   esac

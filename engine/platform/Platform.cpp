@@ -65,7 +65,13 @@ std::unique_ptr<Platform> Platform::Open(App& app, const Options& options, std::
     std::unique_ptr<OpeningAudioBackend> audio;
     if (options.audio)
         audio = std::make_unique<OpeningAudioBackend>(
-            [](std::string& why) -> std::unique_ptr<AudioBackend> { return SdlMixerBackend::Open(why); },
+            [](std::string& why) -> std::unique_ptr<AudioBackend> {
+                std::unique_ptr<AudioBackend> opened = SdlMixerBackend::Open(why);
+                // The opener's thread never calls SDL again: free what SDL keeps for it (its
+                // error text), which would otherwise stay behind when the thread ends.
+                SDL_TLSCleanup();
+                return opened;
+            },
             [](const std::string& why) {
                 Log::Warning("Audio: no sound device can be opened (" + why + "); the game runs silent");
             });

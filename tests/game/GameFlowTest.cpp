@@ -112,6 +112,14 @@ protected:
         }
         return item;
     }
+    // A fresh app for another screen shape: the stand-ins went with the old one's objects.
+    void RestartApp()
+    {
+        m_app.reset();
+        m_enemies.clear();
+        m_darts.clear();
+        m_app = std::make_unique<engine::App>();
+    }
     std::map<int, NPC*> m_enemies;
     std::map<int, Dart*> m_darts;
 
@@ -315,8 +323,7 @@ TEST_F(GameFlowTest, LevelCompleteCoinsAndLeaderboardKeepInsideTheSafeArea)
     for (Case c : {Case{{0, 60, 1080, 1740}, 1800, 60}, Case{{0, 0, 1080, 1800}, 1920, 0}})
     {
         SCOPED_TRACE(c.safe.y);
-        m_app.reset();
-        m_app = std::make_unique<engine::App>();
+        RestartApp();
         engine::Screen::SetSafeArea(c.safe);
         StartGame();
         Win();
@@ -345,8 +352,7 @@ TEST_F(GameFlowTest, LevelCompleteScreenFitsEveryScreenShape)
     {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " insets " + std::to_string(c.top) + "," +
                      std::to_string(c.bottom));
-        m_app.reset();
-        m_app = std::make_unique<engine::App>();
+        RestartApp();
         engine::Screen::SetSize(c.width, c.height);
         const engine::Rect safe{0, float(c.bottom), float(c.width), float(c.height - c.top - c.bottom)};
         engine::Screen::SetSafeArea(safe);

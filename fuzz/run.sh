@@ -9,13 +9,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="${1:-build-sanitize}"
 SECONDS_EACH="${2:-30}"
-for corpus in fuzz/corpus/*/; do
-  name=$(basename "$corpus")
-  target="$BUILD/fuzz/fuzz_$name"
-  if [ ! -x "$target" ]; then echo "fuzz: $target is not built"; exit 1; fi
+# Each fuzzer runs in its own process at the same time as the others (they use one core each).
+run_one() {
+  local name="$1" corpus="fuzz/corpus/$1/" target="$BUILD/fuzz/fuzz_$1" work runs usual cap limit
   work=$(mktemp -d)
   cp "$corpus"* "$work/"
-  echo "fuzz: $name"
   # A fixed seed and a fixed number of inputs: the same build tries the same inputs on every run,
   # so CI does not pass or fail by the luck of the draw. The counts take about `usual` seconds
   # on one loaded core here; three times that (or SECONDS) is only a cap for slow machines. The
@@ -30,13 +28,32 @@ for corpus in fuzz/corpus/*/; do
   limit=(-max_total_time="$SECONDS_EACH")
   cap=$(( (usual > SECONDS_EACH ? usual : SECONDS_EACH) * 3 ))
   if [ "$runs" != 0 ]; then limit=(-runs="$runs" -max_total_time="$cap"); fi
-  if ! "$target" -seed="${FUZZ_SEED:-1}" "${limit[@]}" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
-       -artifact_prefix="$BUILD/fuzz/crash-$name-" "$work" 2> "$BUILD/fuzz/$name.log"; then
+  local status=0
+  "$target" -seed="${FUZZ_SEED:-1}" "${limit[@]}" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
+    -artifact_prefix="$BUILD/fuzz/crash-$name-" "$work" 2> "$BUILD/fuzz/$name.log" || status=$?
+  rm -rf "$work"
+  return "$status"
+}
+
+names=()
+pids=()
+for corpus in fuzz/corpus/*/; do
+  name=$(basename "$corpus")
+  if [ ! -x "$BUILD/fuzz/fuzz_$name" ]; then echo "fuzz: $BUILD/fuzz/fuzz_$name is not built"; exit 1; fi
+  run_one "$name" &
+  names+=("$name")
+  pids+=($!)
+done
+failed=0
+for i in "${!names[@]}"; do
+  name=${names[$i]}
+  if wait "${pids[$i]}"; then
+    echo "fuzz: $name"
+    grep -E "stat::number_of_executed_units|cov:" "$BUILD/fuzz/$name.log" | tail -2
+  else
     tail -60 "$BUILD/fuzz/$name.log"
     echo "fuzz: $name failed; the input is in $BUILD/fuzz/crash-$name-*"
-    rm -rf "$work"
-    exit 1
+    failed=1
   fi
-  grep -E "stat::number_of_executed_units|cov:" "$BUILD/fuzz/$name.log" | tail -2
-  rm -rf "$work"
 done
+exit "$failed"
